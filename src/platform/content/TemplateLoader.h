@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class AssetLoader;
+class GameObject;
+class Template;
+struct DecodeContext;
+
+// Reads one content file into a Template. File shapes:
+//   template: {"root": <object>}
+//   scene:    {"fixedDeltaTime": 0.02, "objects": [<object>, ...]}
+//   object:   {"name", "id", "active", "position": [x,y,z], "rotation": [Euler degrees],
+//              "scale": s or [x,y,z], "components": [{"type": "Name", "enabled": b,
+//              <field>: <value>, ...}], "children": [<object>, ...]}
+//   or an instance of another template: {"template": "path", plus any of name, id,
+//              active, position, rotation, scale, children}.
+// Every fault throws ContentError naming the file, the object path and the field.
+class TemplateLoader {
+ public:
+  explicit TemplateLoader(AssetLoader& assets) : m_Assets(assets) {}
+  void Load(Template& into, const nlohmann::json& document);
+
+ private:
+  std::unique_ptr<GameObject> BuildObject(const nlohmann::json& node, const std::string& parentPath,
+                                          DecodeContext& ctx);
+  void ApplyTransform(GameObject& object, const nlohmann::json& node, DecodeContext& ctx);
+  void BuildComponents(GameObject& object, const nlohmann::json& list, DecodeContext& ctx);
+
+  AssetLoader& m_Assets;
+};
+
+}  // namespace engine

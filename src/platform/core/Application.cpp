@@ -1,0 +1,106 @@
+#include "platform/core/Application.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "platform/content/AssetLoader.h"
+#include "platform/content/ContentError.h"
+#include "platform/content/Template.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/Scene.h"
+#include "platform/store/MemoryKeyValueStore.h"
+
+namespace engine {
+
+namespace {
+// The application in charge; set for the lifetime of each Application object only,
+// so nothing of one application (or test) reaches the next.
+Application* g_Current = nullptr;
+}  // namespace
+
+Application::Application(ApplicationConfig config)
+    : m_Store(config.store ? std::move(config.store) : std::make_unique<MemoryKeyValueStore>()),
+      m_Random(config.seed),
+      m_Types(std::make_unique<TypeRegistry>()),
+      m_Assets(std::make_unique<AssetLoader>(config.assetRoot, m_Objects, *m_Types)) {
+  if (g_Current) throw std::logic_error("only one Application may exist at a time");
+  m_Logger.SetEcho(config.echoLog);
+  if (!config.logFile.empty()) m_Logger.OpenFile(config.logFile);
+  g_Current = this;
+}
+
+Application::~Application() {
+  // The scene goes first: its components may still talk to services and the store.
+  m_Scene.reset();
+  m_ServiceOrder.clear();
+  m_Services.clear();
+  m_Assets.reset();
+  if (g_Current == this) g_Current = nullptr;
+}
+
+Application& Application::Current() {
+  if (!g_Current) throw std::logic_error("no Application is running");
+  return *g_Current;
+}
+
+Application* Application::TryCurrent() { return g_Current; }
+
+void Application::LoadScene(int buildIndex) {
+  if (m_InFrame) {
+    m_PendingLoad = buildIndex;
+  } else {
+    LoadSceneNow(buildIndex);
+  }
+}
+
+void Application::LoadSceneNow(int buildIndex) {
+  const auto& scenes = m_Assets->SceneList();
+  if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= scenes.size())
+    throw ContentError("scenes", "", "scenes", "no scene at build index " + std::to_string(buildIndex));
+  const std::string& path = scenes[static_cast<size_t>(buildIndex)];
+  TemplateRef content = m_Assets->LoadTemplate(path);  // throws before the old scene is touched
+  if (!content.Get()->IsScene()) throw ContentError(path, "", "", "is a template, not a scene");
+  m_Scene.reset();  // every object, timer, tween and subscription of the old scene ends here
+  m_Scene = std::make_unique<Scene>(*this, path, buildIndex);
+  m_Scene->SetFixedDeltaTime(content.Get()->FixedDeltaTime());
+  for (auto& setup : m_SceneSetups) setup(*m_Scene);
+  std::vector<const GameObject*> roots;
+  for (const auto& r : content.Get()->Roots()) roots.push_back(r.get());
+  m_Scene->InstantiateAll(roots);
+}
+
+Scene& Application::LoadEmptyScene(std::string name) {
+  m_Scene.reset();
+  m_Scene = std::make_unique<Scene>(*this, std::move(name), -1);
+  for (auto& setup : m_SceneSetups) setup(*m_Scene);
+  return *m_Scene;
+}
+
+void Application::Frame(float dt) {
+  m_Time.BeginFrame(dt);
+  m_InFrame = true;
+  if (m_Scene) {
+    try {
+      m_Scene->Frame(dt);
+    } catch (...) {
+      m_InFrame = false;
+      throw;
+    }
+  }
+  m_InFrame = false;
+  if (m_PendingLoad >= 0) {
+    const int index = m_PendingLoad;
+    m_PendingLoad = -1;
+    LoadSceneNow(index);
+  }
+}
+
+void DebugLog(std::string_view line) {
+  if (Application* app = Application::TryCurrent()) {
+    app->Log().Write(line);
+  } else {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Logger.h"
+#include "platform/core/Input.h"
+#include "platform/core/ObjectRegistry.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace engine {
+
+class Scene;
+class TypeRegistry;
+class AssetLoader;
+
+// Settings of the running application that the game may read or change.
+struct AppSettings {
+  int targetFrameRate = -1;  // frames per second the front end aims for; -1: its own choice
+  bool internetReachable = false;
+};
+
+struct ApplicationConfig {
+  std::filesystem::path assetRoot;        // folder of the authored content
+  std::unique_ptr<KeyValueStore> store;   // nullptr: a fresh in-memory store
+  std::filesystem::path logFile;          // empty: log to stderr only
+  bool echoLog = true;                    // copy log lines to stderr
+  uint64_t seed = 1;                      // seed of the game's random source
+};
+
+// Everything that lives as long as the program: the store, the log, the clock, the
+// random source, input, the content, and the current scene. Exactly one is current at
+// a time (tests make one each); Current() reaches it from game code.
+class Application {
+ public:
+  explicit Application(ApplicationConfig config);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // The live application; there must be one.
+  static Application& Current();
+  static Application* TryCurrent();
+
+  KeyValueStore& Store() { return *m_Store; }
+  Logger& Log() { return m_Logger; }
+  Random& Rand() { return m_Random; }
+  Time& Clock() { return m_Time; }
+  Input& GetInput() { return m_Input; }
+  AppSettings& Settings() { return m_Settings; }
+  ObjectRegistry& Objects() { return m_Objects; }
+  TypeRegistry& Types() { return *m_Types; }
+  AssetLoader& Assets() { return *m_Assets; }
+
+  // Called for every new scene before its content is built (engine services add
+  // their per-scene systems here).
+  void AddSceneSetup(std::function<void(Scene&)> setup) { m_SceneSetups.push_back(std::move(setup)); }
+
+  // The loaded scene, or nullptr before the first load.
+  Scene* ActiveScene() { return m_Scene.get(); }
+  // Loads the scene at buildIndex of assets/scenes.json. Inside a frame the load
+  // happens at the end of the frame; outside it happens at once. Bad content throws
+  // ContentError (the old scene stays when loading outside a frame fails).
+  void LoadScene(int buildIndex);
+  // An empty scene for tests and tools.
+  Scene& LoadEmptyScene(std::string name = "Empty");
+  // Runs one frame of dt seconds: clock, scene frame, then a pending scene load.
+  void Frame(float dt);
+  bool InFrame() const { return m_InFrame; }
+
+  // A plain object that lives as long as the application, made on first use.
+  template <class T>
+  T& Service() {
+    auto it = m_Services.find(std::type_index(typeid(T)));
+    if (it == m_Services.end()) {
+      auto made = std::make_shared<T>();
+      it = m_Services.emplace(std::type_index(typeid(T)), made).first;
+      m_ServiceOrder.push_back(made);
+    }
+    return *static_cast<T*>(it->second.get());
+  }
+
+ private:
+  void LoadSceneNow(int buildIndex);
+
+  ObjectRegistry m_Objects;  // first member: outlives everything that holds a Ref
+  Logger m_Logger;
+  std::unique_ptr<KeyValueStore> m_Store;
+  Random m_Random;
+  Time m_Time;
+  Input m_Input;
+  AppSettings m_Settings;
+  std::unique_ptr<TypeRegistry> m_Types;
+  std::unique_ptr<AssetLoader> m_Assets;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> m_Services;
+  std::vector<std::shared_ptr<void>> m_ServiceOrder;
+  std::vector<std::function<void(Scene&)>> m_SceneSetups;
+  std::unique_ptr<Scene> m_Scene;
+  int m_PendingLoad = -1;
+  bool m_InFrame = false;
+};
+
+// Writes one line to the game's log (stderr and the log file).
+void DebugLog(std::string_view line);
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+
+namespace engine {
+
+Scene& Component::GetScene() const { return *m_Owner->GetScene(); }
+
+void Component::SetEnabled(bool enabled) {
+  if (m_Enabled == enabled) return;
+  m_Enabled = enabled;
+  if (Scene* scene = m_Owner ? m_Owner->GetScene() : nullptr) scene->OnComponentEnabled(*this);
+}
+
+bool Component::IsActiveAndEnabled() const {
+  return m_Enabled && !m_Destroyed && m_Owner && m_Owner->ActiveInHierarchy();
+}
+
+TimerHandle Component::StartDelayedCall(float delaySeconds, std::function<void()> callback) {
+  return GetScene().Timers().Start(*this, delaySeconds, TimerService::Kind::DropOnDeactivate,
+                                   std::move(callback));
+}
+
+TimerHandle Component::Invoke(float delaySeconds, std::function<void()> callback) {
+  return GetScene().Timers().Start(*this, delaySeconds, TimerService::Kind::SurviveDeactivate,
+                                   std::move(callback));
+}
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#include "platform/core/GameObject.h"
+
+#include <algorithm>
+
+#include "platform/core/Scene.h"
+
+namespace engine {
+
+GameObject::GameObject(ObjectRegistry& registry, Scene* scene, std::string name)
+    : m_Name(std::move(name)), m_Scene(scene) {
+  Register(registry);
+}
+
+GameObject::~GameObject() {
+  // Children and components go first so that nothing below outlives its parent.
+  m_Children.clear();
+  m_Components.clear();
+}
+
+GameObject* GameObject::GetChild(size_t index) const {
+  return index < m_Children.size() ? m_Children[index].get() : nullptr;
+}
+
+GameObject* GameObject::FindChild(std::string_view name) const {
+  for (const auto& c : m_Children)
+    if (c->m_Name == name) return c.get();
+  return nullptr;
+}
+
+size_t GameObject::SiblingIndex() const {
+  if (!m_Parent) return 0;
+  const auto& siblings = m_Parent->m_Children;
+  for (size_t i = 0; i < siblings.size(); ++i)
+    if (siblings[i].get() == this) return i;
+  return 0;
+}
+
+bool GameObject::IsInside(const GameObject& ancestor) const {
+  for (const GameObject* o = this; o; o = o->m_Parent)
+    if (o == &ancestor) return true;
+  return false;
+}
+
+void GameObject::SetActive(bool active) {
+  if (m_ActiveSelf == active) return;
+  m_ActiveSelf = active;
+  if (m_Scene) RefreshActivation(m_Parent ? m_Parent->m_ActiveInHierarchy : true);
+}
+
+void GameObject::RefreshActivation(bool parentActive) {
+  const bool now = parentActive && m_ActiveSelf && !m_Destroyed && m_Scene != nullptr;
+  if (m_ActiveInHierarchy && !now) ++m_DeactivationCount;
+  m_ActiveInHierarchy = now;
+  // Index loops: callbacks may add components or children.
+  for (size_t i = 0; i < m_Components.size(); ++i) m_Scene->OnComponentEnabled(*m_Components[i]);
+  for (size_t i = 0; i < m_Children.size(); ++i) m_Children[i]->RefreshActivation(m_ActiveInHierarchy);
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> component, const ComponentType* type) {
+  Component* raw = component.get();
+  raw->m_Owner = this;
+  raw->m_Type = type;
+  m_Components.push_back(std::move(component));
+  if (m_Scene) {
+    m_Scene->OnComponentAdded(*raw);
+    m_Scene->OnComponentEnabled(*raw);
+  }
+  return raw;
+}
+
+void GameObject::DetachFromParent(std::unique_ptr<GameObject>& out) {
+  auto& list = m_Parent ? m_Parent->m_Children : m_Scene->m_Roots;
+  auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
+  if (it == list.end()) return;
+  out = std::move(*it);
+  list.erase(it);
+  m_Parent = nullptr;
+}
+
+void GameObject::SetParent(GameObject* parent, bool keepWorld) {
+  if (parent == m_Parent || m_Destroyed) return;
+  if (parent && parent->IsInside(*this)) return;  // would make a cycle
+  if (!m_Scene || (parent && parent->m_Scene != m_Scene)) return;
+  const glm::mat4 world = WorldMatrix();
+  const Vec3 worldScale = LossyScale();
+  std::unique_ptr<GameObject> self;
+  DetachFromParent(self);
+  if (!self) return;
+  m_Parent = parent;
+  if (parent) {
+    parent->m_Children.push_back(std::move(self));
+  } else {
+    m_Scene->m_Roots.push_back(std::move(self));
+  }
+  if (keepWorld) {
+    const glm::mat4 parentInv = parent ? glm::inverse(parent->WorldMatrix()) : glm::mat4(1.0f);
+    const glm::mat4 local = parentInv * world;
+    m_LocalPosition = Vec3(local[3]);
+    const Quat worldRot = glm::quat_cast(glm::mat3(world) * glm::mat3(glm::scale(glm::mat4(1.0f), 1.0f / worldScale)));
+    const Quat parentRot = parent ? parent->Rotation() : kIdentity;
+    m_LocalRotation = glm::normalize(glm::inverse(parentRot) * glm::normalize(worldRot));
+    const Vec3 parentScale = parent ? parent->LossyScale() : Vec3(1.0f);
+    m_LocalScale = worldScale / parentScale;
+  }
+  RefreshActivation(parent ? parent->m_ActiveInHierarchy : true);
+}
+
+glm::mat4 GameObject::LocalMatrix() const {
+  glm::mat4 m = glm::mat4_cast(m_LocalRotation);
+  m[0] *= m_LocalScale.x;
+  m[1] *= m_LocalScale.y;
+  m[2] *= m_LocalScale.z;
+  m[3] = glm::vec4(m_LocalPosition, 1.0f);
+  return m;
+}
+
+glm::mat4 GameObject::WorldMatrix() const {
+  return m_Parent ? m_Parent->WorldMatrix() * LocalMatrix() : LocalMatrix();
+}
+
+Vec3 GameObject::Position() const {
+  return m_Parent ? Vec3(m_Parent->WorldMatrix() * glm::vec4(m_LocalPosition, 1.0f)) : m_LocalPosition;
+}
+
+void GameObject::SetPosition(Vec3 world) {
+  m_LocalPosition = m_Parent ? Vec3(glm::inverse(m_Parent->WorldMatrix()) * glm::vec4(world, 1.0f)) : world;
+}
+
+Quat GameObject::Rotation() const {
+  return m_Parent ? glm::normalize(m_Parent->Rotation() * m_LocalRotation) : m_LocalRotation;
+}
+
+void GameObject::SetRotation(Quat world) {
+  m_LocalRotation = m_Parent ? glm::normalize(glm::inverse(m_Parent->Rotation()) * world) : glm::normalize(world);
+}
+
+Vec3 GameObject::LossyScale() const {
+  return m_Parent ? m_Parent->LossyScale() * m_LocalScale : m_LocalScale;
+}
+
+Vec3 GameObject::TransformPoint(Vec3 local) const { return Vec3(WorldMatrix() * glm::vec4(local, 1.0f)); }
+
+Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
+  return Vec3(glm::inverse(WorldMatrix()) * glm::vec4(world, 1.0f));
+}
+
+void GameObject::LookAt(Vec3 worldTarget, Vec3 up) {
+  const Vec3 d = worldTarget - Position();
+  if (glm::dot(d, d) < 1e-12f) return;
+  SetRotation(LookRotation(d, up));
+}
+
+}  // namespace engine

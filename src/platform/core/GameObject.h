@@ -1,0 +1,155 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRegistry.h"
+#include "platform/math/Math.h"
+
+namespace engine {
+
+class Scene;
+
+// A scene object: a named node of the hierarchy with its transform and components.
+// Objects are owned by their parent (roots by the scene, template roots by their
+// template) and are only ever created by a Scene or a template; hold them by Ref.
+class GameObject final : public Referable {
+ public:
+  ~GameObject() override;
+
+  const std::string& Name() const { return m_Name; }
+  void SetName(std::string name) { m_Name = std::move(name); }
+  // The scene this object lives in; nullptr for the objects of a template.
+  Scene* GetScene() const { return m_Scene; }
+
+  // ---- activation
+  bool ActiveSelf() const { return m_ActiveSelf; }
+  bool ActiveInHierarchy() const { return m_ActiveInHierarchy; }
+  // Activates or deactivates this object; components below it get OnEnable / OnDisable.
+  void SetActive(bool active);
+  // Counts how often this object went inactive in the hierarchy (drops delayed calls).
+  uint32_t DeactivationCount() const { return m_DeactivationCount; }
+
+  // ---- hierarchy
+  GameObject* Parent() const { return m_Parent; }
+  size_t ChildCount() const { return m_Children.size(); }
+  // Child at index; nullptr when index is out of range.
+  GameObject* GetChild(size_t index) const;
+  // First direct child with this name, or nullptr.
+  GameObject* FindChild(std::string_view name) const;
+  // Index of this object among its parent's children (0 for a root).
+  size_t SiblingIndex() const;
+  // Moves this object under parent (nullptr: the scene root). With keepWorld the world
+  // position, rotation and scale stay as they were; otherwise the local ones do.
+  void SetParent(GameObject* parent, bool keepWorld = true);
+  // True when ancestor is this object or one of its parents.
+  bool IsInside(const GameObject& ancestor) const;
+
+  // ---- transform (world values are derived from the parents on every read)
+  Vec3 LocalPosition() const { return m_LocalPosition; }
+  void SetLocalPosition(Vec3 p) { m_LocalPosition = p; }
+  Quat LocalRotation() const { return m_LocalRotation; }
+  void SetLocalRotation(Quat q) { m_LocalRotation = glm::normalize(q); }
+  Vec3 LocalEulerAngles() const { return ToEulerDegrees(m_LocalRotation); }
+  void SetLocalEulerAngles(Vec3 degrees) { m_LocalRotation = EulerDegrees(degrees); }
+  Vec3 LocalScale() const { return m_LocalScale; }
+  void SetLocalScale(Vec3 s) { m_LocalScale = s; }
+
+  Vec3 Position() const;
+  void SetPosition(Vec3 world);
+  Quat Rotation() const;
+  void SetRotation(Quat world);
+  Vec3 EulerAngles() const { return ToEulerDegrees(Rotation()); }
+  void SetEulerAngles(Vec3 degrees) { SetRotation(EulerDegrees(degrees)); }
+  // Product of the scales down the hierarchy, axis by axis.
+  Vec3 LossyScale() const;
+
+  Vec3 Forward() const { return Rotation() * kForward; }
+  Vec3 Right() const { return Rotation() * kRight; }
+  Vec3 Up() const { return Rotation() * kUp; }
+  // Local point of this object to world space, and back.
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+  // Turns the forward axis towards a world point.
+  void LookAt(Vec3 worldTarget, Vec3 up = kUp);
+
+  // ---- components
+  // Adds a component of type T (awake at once when the object is active in a scene).
+  template <class T>
+  T* AddComponent() {
+    auto owned = std::make_unique<T>();
+    T* raw = owned.get();
+    Attach(std::move(owned), nullptr);
+    return raw;
+  }
+  // Adds an already created component; type may be nullptr for unregistered types.
+  Component* Attach(std::unique_ptr<Component> component, const ComponentType* type);
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : m_Components)
+      if (!c->m_Destroyed)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const {
+    for (const auto& c : m_Components)
+      if (!c->m_Destroyed)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  }
+  // First T on this object or below it, depth first; inactive objects only when asked.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !m_ActiveInHierarchy) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (const auto& child : m_Children)
+      if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !m_ActiveInHierarchy) return;
+    GetComponents(out);
+    for (const auto& child : m_Children) child->GetComponentsInChildren(out, includeInactive);
+  }
+  // First T on this object or one of its parents.
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->m_Parent)
+      if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return m_Components; }
+
+ private:
+  friend class Scene;
+  friend class TemplateCloner;
+  friend class TemplateLoader;
+
+  GameObject(ObjectRegistry& registry, Scene* scene, std::string name);
+
+  // Recomputes ActiveInHierarchy below this object and runs the enable callbacks.
+  void RefreshActivation(bool parentActive);
+  void DetachFromParent(std::unique_ptr<GameObject>& out);
+  glm::mat4 LocalMatrix() const;
+  glm::mat4 WorldMatrix() const;
+
+  std::string m_Name;
+  Scene* m_Scene;
+  GameObject* m_Parent = nullptr;
+  std::vector<std::unique_ptr<GameObject>> m_Children;
+  std::vector<std::unique_ptr<Component>> m_Components;
+  Vec3 m_LocalPosition{0.0f};
+  Quat m_LocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 m_LocalScale{1.0f};
+  bool m_ActiveSelf = true;
+  bool m_ActiveInHierarchy = false;
+  bool m_Destroyed = false;
+  uint32_t m_DeactivationCount = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <type_traits>
+
+#include "platform/core/ObjectRegistry.h"
+
+namespace engine {
+
+// The one link type between objects and components. It never owns its target and
+// reads as none (nullptr) once the target is destroyed, so no code can reach a
+// destroyed object through it. Copyable, trivially cheap; must not outlive the
+// Application whose registry issued it.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor): reads like a pointer
+  Ref(T* target) { Reset(target); }  // NOLINT(google-explicit-constructor)
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(const Ref<U>& other) {  // NOLINT(google-explicit-constructor): upcast
+    Reset(static_cast<T*>(other.Get()));
+  }
+
+  // The live target or nullptr.
+  T* Get() const {
+    if (!m_Registry) return nullptr;
+    return static_cast<T*>(m_Registry->Resolve(m_Handle));
+  }
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  bool operator==(const Ref& other) const { return Get() == other.Get(); }
+  bool operator==(const T* other) const { return Get() == other; }
+  bool operator==(std::nullptr_t) const { return Get() == nullptr; }
+
+  void Reset(T* target = nullptr) {
+    if (target && target->IsAlive()) {
+      m_Registry = target->Registry();
+      m_Handle = target->GetHandle();
+    } else {
+      m_Registry = nullptr;
+      m_Handle = {};
+    }
+  }
+
+ private:
+  const ObjectRegistry* m_Registry = nullptr;
+  Handle m_Handle;
+};
+
+}  // namespace engine

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/content/TemplateRef.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneSystem.h"
+#include "platform/core/Timers.h"
+#include "platform/core/Tweens.h"
+
+namespace engine {
+
+class Application;
+
+// One loaded scene: its objects, their components, timers, tweens and the per-scene
+// engine services. Frame order (docs/ARCHITECTURE.md):
+//   1 first frames (Start)  2 systems before update (clicks)
+//   3 physics steps: FixedUpdate, then the physics systems, zero or more times
+//   4 Update  5 timers, tweens, systems after update (animation)
+//   6 LateUpdate  7 systems after late update (cameras)  8 end of frame: destroys.
+class Scene {
+ public:
+  Scene(Application& app, std::string name, int buildIndex);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  Application& App() const { return m_App; }
+  const std::string& Name() const { return m_Name; }
+  int BuildIndex() const { return m_BuildIndex; }
+
+  // Seconds per physics step, set by the scene's content (default 0.02).
+  float FixedDeltaTime() const { return m_FixedDeltaTime; }
+  void SetFixedDeltaTime(float seconds);
+
+  // ---- objects
+  // A new active object at the origin, under parent (nullptr: at the root).
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  // Destroys at the end of the frame; repeated or stale requests are ignored.
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+  // Destroys now: OnDisable and OnDestroy run, every Ref reads as none on return.
+  // The memory itself is released at the end of the frame, so a component may
+  // destroy its own object at once from inside a callback.
+  void DestroyImmediate(GameObject* object);
+  void DestroyImmediate(Component* component);
+  const std::vector<std::unique_ptr<GameObject>>& Roots() const { return m_Roots; }
+
+  // A copy of the template under parent (nullptr: at the root) with the template's
+  // own local transform; it awakes before this returns. nullptr for an empty ref.
+  GameObject* Instantiate(const TemplateRef& original, GameObject* parent = nullptr);
+  // As above, placed at a world position and rotation.
+  GameObject* Instantiate(const TemplateRef& original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+  // A copy of any object of this scene or of a template.
+  GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+  // Every root of a scene file, copied together; all exist before any of them awakes.
+  void InstantiateAll(const std::vector<const GameObject*>& roots);
+
+  // Active and enabled components of type T, in creation order (the engine's
+  // enumeration order).
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out) const {
+    for (Component* c : m_Behaviours)
+      if (c && c->IsActiveAndEnabled())
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  }
+  template <class T>
+  T* FindObjectOfType() const {
+    for (Component* c : m_Behaviours)
+      if (c && c->IsActiveAndEnabled())
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
+  // First root or descendant with this name, depth first, active or not.
+  GameObject* FindObject(std::string_view name) const;
+
+  // ---- services
+  TimerService& Timers() { return m_Timers; }
+  TweenService& Tweens() { return m_Tweens; }
+  void AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system);
+  template <class T>
+  T* GetSystem() const {
+    auto it = m_SystemsByType.find(std::type_index(typeid(T)));
+    return it == m_SystemsByType.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  // ---- frame
+  // Runs one frame of dt seconds of game time (see the order above).
+  void Frame(float dt);
+  // Components waiting for their first frame.
+  size_t PendingStartCount() const { return m_PendingStart.size(); }
+  size_t ObjectCount() const { return m_ObjectCount; }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class TemplateCloner;
+
+  void RunStarts();
+  void RunFixedSteps(float dt);
+  template <class F>
+  void ForEachBehaviour(F&& call);
+  void EndOfFrame();
+
+  // Called by GameObject as components come and go.
+  void OnComponentAdded(Component& component);
+  void OnComponentEnabled(Component& component);
+  void OnComponentRemoved(Component& component);
+  void AddRoot(std::unique_ptr<GameObject> root);
+  // Puts a fresh copy into the hierarchy and registers its components, without
+  // awaking them yet.
+  GameObject* Attach(std::unique_ptr<GameObject> copy, GameObject* parent);
+  void RegisterSubtree(GameObject& object);
+  GameObject* CloneOne(const GameObject& original, GameObject* parent, const Vec3* position, const Quat* rotation);
+  void DestroySubtree(GameObject& object);
+  void ReleaseSubtree(GameObject& object);
+
+  Application& m_App;
+  std::string m_Name;
+  int m_BuildIndex;
+  float m_FixedDeltaTime = 0.02f;
+  float m_FixedAccumulator = 0.0f;
+  std::vector<std::unique_ptr<GameObject>> m_Roots;
+  // Every live component in creation order; holes (nullptr) are closed at the end of frame.
+  std::vector<Component*> m_Behaviours;
+  std::vector<Ref<Component>> m_PendingStart;
+  std::vector<Ref<GameObject>> m_DestroyQueue;
+  std::vector<Ref<Component>> m_ComponentDestroyQueue;
+  std::vector<std::unique_ptr<GameObject>> m_Graveyard;
+  std::vector<std::unique_ptr<Component>> m_ComponentGraveyard;
+  size_t m_ObjectCount = 0;
+  TimerService m_Timers;
+  TweenService m_Tweens;
+  std::vector<std::unique_ptr<SceneSystem>> m_Systems;
+  std::unordered_map<std::type_index, SceneSystem*> m_SystemsByType;
+};
+
+}  // namespace engine
