@@ -33,6 +33,7 @@ std::vector<std::unique_ptr<GameObject>> TemplateCloner::Clone(std::span<const G
           const ComponentType* type = m_Types.TypeOf(*c);
           if (!type) continue;  // only content-registered types can be copied
           std::unique_ptr<Component> made = type->Create();
+          made->Register(m_Objects);
           made->m_Owner = dst.get();
           made->m_Type = type;
           made->m_Enabled = c->m_Enabled;

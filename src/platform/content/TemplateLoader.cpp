@@ -55,10 +55,6 @@ std::unique_ptr<GameObject> TemplateLoader::BuildObject(const nlohmann::json& no
   ctx.object = parentPath;
   ctx.field.clear();
   ctx.Expect(node.is_object(), "expected an object");
-  for (const auto& [key, value] : node.items()) {
-    ctx.field = key;
-    if (!IsObjectKey(key)) ctx.Fail("unknown object key");
-  }
   std::string name = "Object";
   if (node.contains("name")) {
     ctx.field = "name";
@@ -66,6 +62,10 @@ std::unique_ptr<GameObject> TemplateLoader::BuildObject(const nlohmann::json& no
   }
   const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
   ctx.object = path;
+  for (const auto& [key, value] : node.items()) {
+    ctx.field = key;
+    if (!IsObjectKey(key)) ctx.Fail("unknown object key");
+  }
 
   std::unique_ptr<GameObject> object;
   if (node.contains("template")) {

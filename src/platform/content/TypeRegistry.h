@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/content/Fields.h"
+#include "platform/content/FieldCodec.h"
 #include "platform/core/Component.h"
 
 namespace engine {

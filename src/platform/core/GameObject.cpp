@@ -60,6 +60,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, const Compon
   Component* raw = component.get();
   raw->m_Owner = this;
   raw->m_Type = type;
+  if (!raw->IsAlive()) raw->Register(*MutableRegistry());
   m_Components.push_back(std::move(component));
   if (m_Scene) {
     m_Scene->OnComponentAdded(*raw);

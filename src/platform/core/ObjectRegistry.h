@@ -61,6 +61,9 @@ class Referable {
   bool IsAlive() const { return m_Registry != nullptr; }
 
  protected:
+  friend class GameObject;
+  friend class TemplateCloner;
+  ObjectRegistry* MutableRegistry() const { return m_Registry; }
   void Register(ObjectRegistry& registry) {
     m_Registry = &registry;
     m_Handle = registry.Register(this);

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "platform/animation/AnimatorControllerAsset.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Receives the animation events that a clip raises while an Animator advances.
+class AnimationEventSink {
+ public:
+  virtual ~AnimationEventSink() = default;
+  // Called during Animator::Advance, in clip order. `method` stays valid while
+  // the controller asset lives. The receiver may set parameters on the
+  // animator, but must not call Advance on it.
+  virtual void OnAnimationEvent(std::string_view method) = 0;
+};
+
+// One running instance of a controller: parameter values, the current state
+// and the time spent in it. A plain object; the owner advances it every frame.
+//
+// Each Advance(dt):
+//  1. plays the current state's clip forward by dt * speed seconds and raises
+//     every event whose time the clip passes (time in (before, after]), in
+//     order; a looping clip raises each event once per loop it plays (at most
+//     kMaxLoopsRaisedPerStep + 1 times in one step), a non-looping clip holds
+//     its last frame and raises nothing more;
+//  2. then checks transitions, those from "any" first and then the current
+//     state's, in authored order, and takes the first whose conditions all
+//     hold and, for a transition with exit time, whose state has played to
+//     its exit time; at most one transition is taken per Advance;
+//  3. a taken transition resets the triggers its conditions use, enters the
+//     target at clip time 0 and raises the target's events at time 0 at once.
+// Step time past the moment of the transition is not carried into the new
+// state: transitions are instant and every state starts at 0. Parameters set
+// between two steps, or by the sink during a step, are seen in step 2.
+//
+// A transition from "any" does not restart the state it targets while that
+// state is current, unless it uses a trigger: setting a trigger again restarts
+// the clip (repeated throws and attacks rely on this). A trigger stays set
+// until a transition that uses it is taken.
+//
+// The initial state is the asset's default state at time 0; its events at
+// time 0 are raised by the first Advance.
+class Animator {
+ public:
+  // `controller` must not be null (std::invalid_argument otherwise); it is
+  // shared and kept for the animator's lifetime.
+  explicit Animator(std::shared_ptr<const AnimatorControllerAsset> controller);
+
+  const AnimatorControllerAsset& Controller() const { return *m_Controller; }
+
+  // Parameters by name. Unknown names and parameters of another type are
+  // ignored: setters return false, getters return false or 0.
+  bool HasParameter(std::string_view name) const;
+  bool SetBool(std::string_view name, bool value);
+  bool GetBool(std::string_view name) const;
+  bool SetInteger(std::string_view name, int value);
+  int GetInteger(std::string_view name) const;
+  bool SetTrigger(std::string_view name);
+  bool ResetTrigger(std::string_view name);
+  bool IsTriggerSet(std::string_view name) const;
+
+  // The same by index into Controller().Parameters(), without a name lookup.
+  // An index out of range or of another type is ignored in the same way.
+  bool SetBool(std::size_t parameter, bool value);
+  bool GetBool(std::size_t parameter) const;
+  bool SetInteger(std::size_t parameter, int value);
+  int GetInteger(std::size_t parameter) const;
+  bool SetTrigger(std::size_t parameter);
+  bool ResetTrigger(std::size_t parameter);
+  bool IsTriggerSet(std::size_t parameter) const;
+
+  // Index into Controller().States() of the state now playing.
+  std::size_t CurrentState() const { return m_State; }
+  // Name of the state now playing; lives as long as the controller asset.
+  const std::string& CurrentStateName() const;
+  // Seconds spent in the current state since it was entered (unscaled by speed).
+  float StateTime() const { return static_cast<float>(m_StateSeconds); }
+  // Clip played in the current state in plays of the clip: 0.5 is halfway
+  // through the first play, 2.0 two whole plays (for a non-looping clip too).
+  float NormalizedTime() const;
+
+  // Moves time forward by `dt` seconds (negative or not-a-number counts as 0)
+  // and delivers the events raised to `sink`. Does not allocate.
+  void Advance(float dt, AnimationEventSink& sink);
+
+ private:
+  // A step that plays more whole loops than this raises each event at most
+  // this many more times: a hitch guard, so that a huge dt on a short clip
+  // cannot stall the frame. The clip position stays exact.
+  static constexpr std::uint64_t kMaxLoopsRaisedPerStep = 16;
+
+  // Index of the named parameter, or one past the last when there is none.
+  std::size_t IndexOf(std::string_view name) const;
+  bool IsOfType(std::size_t parameter, AnimatorParameterType type) const;
+  bool ConditionHolds(const AnimatorCondition& condition) const;
+  bool CanTake(const AnimatorTransition& transition, bool fromAnyState) const;
+  const AnimatorTransition* FindTransition() const;
+  void Enter(const AnimatorTransition& transition, AnimationEventSink& sink);
+  void RaiseEventsPlayed(AnimationEventSink& sink);
+  void RaiseEventsUpTo(float clipTime, AnimationEventSink& sink);
+
+  std::shared_ptr<const AnimatorControllerAsset> m_Controller;
+  std::vector<int> m_Values;  // one per parameter; bools and triggers are 0 or 1
+  std::size_t m_State = 0;
+  double m_StateSeconds = 0.0;    // real seconds in the current state
+  double m_ClipSeconds = 0.0;     // clip seconds played in the current state, across loops
+  std::uint64_t m_EventLoop = 0;  // loop that m_NextEvent belongs to
+  std::size_t m_NextEvent = 0;    // first event of m_EventLoop not yet raised
+};
+
+}  // namespace engine

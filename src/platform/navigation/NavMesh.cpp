@@ -1,0 +1,121 @@
+#include "platform/navigation/NavMesh.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <cmath>
+#include <cstddef>
+#include <type_traits>
+#include <utility>
+
+#include "platform/navigation/NavTileBuilder.h"
+
+namespace engine {
+
+static_assert(std::is_same_v<dtPolyRef, NavPolyRef>, "NavPolyRef must match the Detour build");
+
+namespace {
+
+bool IsFinite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+void NavMesh::DetourDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
+void NavMesh::DetourDeleter::operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
+
+NavMesh::NavMesh() = default;
+NavMesh::NavMesh(NavMesh&& other) noexcept = default;
+NavMesh& NavMesh::operator=(NavMesh&& other) noexcept {
+  // The query points into the mesh, so it goes first.
+  m_Query = std::move(other.m_Query);
+  m_Mesh = std::move(other.m_Mesh);
+  m_Filter = std::move(other.m_Filter);
+  m_QueryExtents = other.m_QueryExtents;
+  return *this;
+}
+NavMesh::~NavMesh() = default;
+
+NavMesh NavMesh::Build(const NavGeometry& geometry, const NavMeshSettings& settings, std::string* warning) {
+  std::string whyEmpty;
+  NavMesh result;
+  NavTileData tile = BuildNavTile(geometry, settings, whyEmpty);
+  if (!tile.IsEmpty()) {
+    std::unique_ptr<dtNavMesh, DetourDeleter> mesh(dtAllocNavMesh());
+    std::unique_ptr<dtNavMeshQuery, DetourDeleter> query(dtAllocNavMeshQuery());
+    if (!mesh || !query) {
+      whyEmpty = "navigation mesh is empty: out of memory for the Detour mesh";
+    } else if (dtStatusFailed(mesh->init(tile.Bytes(), tile.Size(), DT_TILE_FREE_DATA))) {
+      whyEmpty = "navigation mesh is empty: Detour refused the built tile";
+    } else {
+      tile.Release();  // the mesh frees it now
+      if (dtStatusFailed(query->init(mesh.get(), kQueryNodes))) {
+        whyEmpty = "navigation mesh is empty: out of memory for the Detour query";
+      } else {
+        result.m_Mesh = std::move(mesh);
+        result.m_Query = std::move(query);
+        result.m_Filter = std::make_unique<dtQueryFilter>();  // every area, every flag
+      }
+    }
+  }
+  if (warning != nullptr) *warning = whyEmpty;
+  return result;
+}
+
+bool NavMesh::IsEmpty() const { return m_Query == nullptr; }
+
+NavPolyRef NavMesh::NearestPoly(glm::vec3 point, float* onMesh) const {
+  if (IsEmpty() || !IsFinite(point)) return 0;
+  dtPolyRef ref = 0;
+  // Off the mesh Detour reports success with a zero reference, so the reference decides.
+  const dtStatus status =
+      m_Query->findNearestPoly(glm::value_ptr(point), glm::value_ptr(m_QueryExtents), m_Filter.get(), &ref, onMesh);
+  return dtStatusSucceed(status) ? ref : 0;
+}
+
+bool NavMesh::FindPath(glm::vec3 from, glm::vec3 to, NavPath& out) const {
+  out.corners.clear();
+  float start[3];
+  float end[3];
+  const dtPolyRef startRef = NearestPoly(from, start);
+  if (startRef == 0) return false;
+  const dtPolyRef endRef = NearestPoly(to, end);
+  if (endRef == 0) return false;
+
+  int polyCount = 0;
+  const dtStatus corridor = m_Query->findPath(startRef, endRef, start, end, m_Filter.get(), out.m_Polys.data(),
+                                              &polyCount, out.MaxPolys());
+  // A partial corridor ends somewhere else: the goal is cut off or too far for the buffer.
+  if (dtStatusFailed(corridor) || dtStatusDetail(corridor, DT_PARTIAL_RESULT | DT_BUFFER_TOO_SMALL) ||
+      polyCount == 0) {
+    return false;
+  }
+
+  const int maxCorners = static_cast<int>(out.m_CornerCoords.size() / 3);
+  int cornerCount = 0;
+  const dtStatus straight = m_Query->findStraightPath(start, end, out.m_Polys.data(), polyCount,
+                                                      out.m_CornerCoords.data(), nullptr, nullptr, &cornerCount,
+                                                      maxCorners);
+  if (dtStatusFailed(straight) || dtStatusDetail(straight, DT_BUFFER_TOO_SMALL) || cornerCount == 0) return false;
+  for (int i = 0; i < cornerCount; ++i) {
+    const float* corner = &out.m_CornerCoords[static_cast<std::size_t>(3 * i)];
+    out.corners.emplace_back(corner[0], corner[1], corner[2]);
+  }
+  return true;
+}
+
+bool NavMesh::SamplePosition(glm::vec3 point, glm::vec3& onMesh) const {
+  glm::vec3 nearest;
+  if (NearestPoly(point, glm::value_ptr(nearest)) == 0) return false;
+  onMesh = nearest;
+  return true;
+}
+
+bool NavMesh::SetQueryExtents(glm::vec3 halfExtents) {
+  if (!IsFinite(halfExtents) || glm::any(glm::lessThanEqual(halfExtents, glm::vec3(0.0f)))) return false;
+  m_QueryExtents = halfExtents;
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/navigation/NavGeometry.h"
+#include "platform/navigation/NavMeshSettings.h"
+#include "platform/navigation/NavPath.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtQueryFilter;
+
+namespace engine {
+
+// A walkable surface built once from level geometry, answering path queries.
+// Single tile. Move-only; a moved-from mesh is empty. Queries share one Detour
+// query object, so a mesh must not be queried from two threads at once.
+class NavMesh {
+ public:
+  static constexpr glm::vec3 kDefaultQueryExtents{2.0f, 4.0f, 2.0f};
+
+  NavMesh();  // empty: every query fails
+  NavMesh(NavMesh&& other) noexcept;
+  NavMesh& operator=(NavMesh&& other) noexcept;
+  NavMesh(const NavMesh&) = delete;
+  NavMesh& operator=(const NavMesh&) = delete;
+  ~NavMesh();
+
+  // Builds the mesh, blocking (tens of milliseconds for a 100 m square level).
+  // When the geometry or settings are unusable or nothing walkable is left, the
+  // result is empty and *warning says why; on success *warning is cleared.
+  // warning may be null.
+  static NavMesh Build(const NavGeometry& geometry, const NavMeshSettings& settings, std::string* warning);
+
+  bool IsEmpty() const;
+
+  // Fills out.corners (always cleared first) with the corners of the shortest
+  // path from `from` to `to` (world space), both ends snapped onto the mesh
+  // within the query extents. Returns false, corners empty, when either point
+  // is off the mesh or not finite, when `to` cannot be reached, when the route
+  // needs more polygons than out.MaxPolys(), or when the mesh is empty.
+  // Never allocates: all memory comes from `out`.
+  bool FindPath(glm::vec3 from, glm::vec3 to, NavPath& out) const;
+
+  // Sets onMesh to the nearest point on the mesh within the query extents of
+  // `point` and returns true; returns false and leaves onMesh alone otherwise.
+  bool SamplePosition(glm::vec3 point, glm::vec3& onMesh) const;
+
+  // Half size (metres) of the box searched around a point to find the mesh
+  // under it. Each component must be finite and positive; otherwise the call
+  // returns false and the extents stay as they were.
+  bool SetQueryExtents(glm::vec3 halfExtents);
+  glm::vec3 QueryExtents() const { return m_QueryExtents; }
+
+  // The Detour mesh underneath, for tools and measurements; null when empty.
+  // Valid as long as this NavMesh lives and is not moved from.
+  const dtNavMesh* DetourMesh() const { return m_Mesh.get(); }
+
+  // Nodes the shared Detour query may visit per search.
+  static constexpr int kQueryNodes = 2048;
+
+ private:
+  struct DetourDeleter {
+    void operator()(dtNavMesh* mesh) const;
+    void operator()(dtNavMeshQuery* query) const;
+  };
+
+  // Nearest polygon within the extents; 0 when there is none. `onMesh` is set only then.
+  NavPolyRef NearestPoly(glm::vec3 point, float* onMesh) const;
+
+  // Declared in this order so the query, which points into the mesh, dies first.
+  std::unique_ptr<dtNavMesh, DetourDeleter> m_Mesh;
+  std::unique_ptr<dtNavMeshQuery, DetourDeleter> m_Query;
+  std::unique_ptr<dtQueryFilter> m_Filter;
+  glm::vec3 m_QueryExtents = kDefaultQueryExtents;
+};
+
+}  // namespace engine

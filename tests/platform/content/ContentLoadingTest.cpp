@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "platform/content/AssetLoader.h"
+#include "platform/content/ContentError.h"
+#include "platform/content/FieldCodec.h"
+#include "platform/content/Template.h"
+#include "platform/content/TypeRegistry.h"
+#include "support/TestApp.h"
+
+namespace {
+
+using testing_support::TestApp;
+
+struct Stats {
+  int health = 0;
+  std::string label;
+  static void Describe(engine::Fields<Stats>& f) { f.Add("health", &Stats::health).Add("label", &Stats::label); }
+};
+
+enum class Side { Left, Right };
+constexpr std::string_view kSideNames[] = {"Left", "Right"};
+[[maybe_unused]] std::span<const std::string_view> EnumNames(Side) { return kSideNames; }
+
+class Widget : public engine::Component {
+ public:
+  static void Describe(engine::Fields<Widget>& f) {
+    f.Add("speed", &Widget::speed)
+        .Add("count", &Widget::count)
+        .Add("offset", &Widget::offset)
+        .Add("side", &Widget::side)
+        .Add("stats", &Widget::stats)
+        .Add("target", &Widget::target)
+        .Add("partner", &Widget::partner)
+        .Add("spawn", &Widget::spawn)
+        .Add("list", &Widget::list);
+  }
+  void Awake() override { awokeWithSpeed = speed; }
+  float speed = 1.0f;
+  int count = 0;
+  engine::Vec3 offset{0.0f};
+  Side side = Side::Left;
+  Stats stats;
+  engine::Ref<engine::GameObject> target;
+  engine::Ref<Widget> partner;
+  engine::TemplateRef spawn;
+  std::vector<engine::Ref<engine::GameObject>> list;
+  float awokeWithSpeed = -1.0f;
+};
+
+class Content : public ::testing::Test {
+ protected:
+  void SetUp() override { t.App().Types().Register<Widget>("Widget"); }
+  TestApp t;
+};
+
+constexpr const char* kCrowd = R"({"root": {"name": "Crowd", "id": "crowd", "components": [
+    {"type": "Widget", "speed": 2.5, "count": 3, "offset": [1, 2, 3], "side": "Right",
+     "stats": {"health": 50, "label": "boss"}, "target": {"ref": "hand"}, "partner": {"ref": "crowd"},
+     "list": [{"ref": "hand"}, null]}],
+  "children": [{"name": "Hand", "id": "hand", "position": [0, 1, 0], "active": false}]}})";
+
+TEST_F(Content, TemplateInstancesGetFieldsAndReferencesIntoTheirOwnCopy) {
+  t.WriteAsset("crowd", kCrowd);
+  engine::TemplateRef tmpl = t.App().Assets().LoadTemplate("crowd");
+  auto* a = t.Scene().Instantiate(tmpl, engine::Vec3(5, 0, 0), engine::kIdentity);
+  auto* b = t.Scene().Instantiate(tmpl);
+  auto* wa = a->GetComponent<Widget>();
+  auto* wb = b->GetComponent<Widget>();
+  EXPECT_FLOAT_EQ(wa->awokeWithSpeed, 2.5f);  // fields are set before Awake
+  EXPECT_EQ(wa->count, 3);
+  EXPECT_EQ(wa->offset, engine::Vec3(1, 2, 3));
+  EXPECT_EQ(wa->side, Side::Right);
+  EXPECT_EQ(wa->stats.health, 50);
+  EXPECT_EQ(wa->stats.label, "boss");
+  EXPECT_EQ(wa->target.Get(), a->GetChild(0));
+  EXPECT_EQ(wb->target.Get(), b->GetChild(0));
+  EXPECT_EQ(wa->partner.Get(), wa);
+  ASSERT_EQ(wa->list.size(), 2u);
+  EXPECT_EQ(wa->list[0].Get(), a->GetChild(0));
+  EXPECT_FALSE(wa->list[1]);
+  EXPECT_FALSE(a->GetChild(0)->ActiveSelf());
+  EXPECT_EQ(a->Position(), engine::Vec3(5, 0, 0));
+  // The template itself is untouched and never awakes.
+  EXPECT_FLOAT_EQ(tmpl.Prototype<Widget>()->awokeWithSpeed, -1.0f);
+}
+
+TEST_F(Content, TemplatesNestAndReferToEachOther) {
+  t.WriteAsset("ball", R"({"root": {"name": "Ball", "components": [{"type": "Widget", "spawn": {"template": "level"}}]}})");
+  t.WriteAsset("level", R"({"root": {"name": "Level", "children": [
+      {"template": "ball", "name": "Ball A", "position": [1, 0, 0]},
+      {"template": "ball", "name": "Ball B", "position": [2, 0, 0]}]}})");
+  auto* level = t.Scene().Instantiate(t.App().Assets().LoadTemplate("level"));
+  ASSERT_EQ(level->ChildCount(), 2u);
+  EXPECT_EQ(level->GetChild(1)->Name(), "Ball B");
+  EXPECT_EQ(level->GetChild(1)->LocalPosition().x, 2.0f);
+  EXPECT_EQ(level->GetChild(0)->GetComponent<Widget>()->spawn.Path(), "level");
+}
+
+TEST_F(Content, MissingTemplateReadsAsAbsent) {
+  EXPECT_FALSE(t.App().Assets().TryLoadTemplate("levels/Gameplay 99 Variant"));
+  EXPECT_EQ(t.Scene().Instantiate(engine::TemplateRef{}), nullptr);
+}
+
+struct BadContent {
+  const char* name;
+  const char* json;
+  const char* object;    // expected object path in the error
+  const char* field;     // expected field in the error
+  const char* fragment;  // expected words of the message
+};
+
+class ContentErrors : public Content, public ::testing::WithParamInterface<BadContent> {};
+
+TEST_P(ContentErrors, NameFileObjectAndField) {
+  const BadContent& c = GetParam();
+  t.WriteAsset("bad", c.json);
+  try {
+    t.App().Assets().LoadTemplate("bad");
+    FAIL() << "no error for " << c.name;
+  } catch (const engine::ContentError& e) {
+    EXPECT_EQ(e.File(), "bad");
+    EXPECT_EQ(e.Object(), c.object) << e.what();
+    EXPECT_EQ(e.Field(), c.field) << e.what();
+    EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(t.App().Assets().TryLoadTemplate("crowd"));  // nothing half-loaded stays cached
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, ContentErrors,
+    ::testing::Values(
+        BadContent{"Malformed", R"({"root": {)", "", "", "malformed JSON"},
+        BadContent{"UnknownComponent", R"({"root": {"name": "A", "components": [{"type": "Nope"}]}})", "A", "type",
+                   "unknown component type"},
+        BadContent{"UnknownField", R"({"root": {"name": "A", "components": [{"type": "Widget", "sped": 1}]}})", "A",
+                   "Widget.sped", "unknown field"},
+        BadContent{"WrongType", R"({"root": {"name": "A", "children": [{"name": "B", "components": [{"type": "Widget", "count": "x"}]}]}})",
+                   "A/B", "Widget.count", "whole number"},
+        BadContent{"WrongTypeInRecord", R"({"root": {"name": "A", "components": [{"type": "Widget", "stats": {"health": 1.5}}]}})",
+                   "A", "Widget.stats.health", "whole number"},
+        BadContent{"UnknownEnumValue", R"({"root": {"name": "A", "components": [{"type": "Widget", "side": "Up"}]}})", "A",
+                   "Widget.side", "unknown value"},
+        BadContent{"UnresolvedReference", R"({"root": {"name": "A", "components": [{"type": "Widget", "target": {"ref": "ghost"}}]}})",
+                   "A", "Widget.target", "unknown object id 'ghost'"},
+        BadContent{"ReferenceWithoutComponent", R"({"root": {"name": "A", "children": [{"name": "B", "id": "b"}], "components": [{"type": "Widget", "partner": {"ref": "b"}}]}})",
+                   "A", "Widget.partner", "no component"},
+        BadContent{"MissingTemplateReference", R"({"root": {"name": "A", "components": [{"type": "Widget", "spawn": {"template": "nowhere"}}]}})",
+                   "A", "Widget.spawn", "missing template 'nowhere'"},
+        BadContent{"PathLeavingAssets", R"({"root": {"name": "A", "components": [{"type": "Widget", "spawn": {"template": "../../etc/passwd"}}]}})",
+                   "A", "Widget.spawn", "leaves the assets folder"},
+        BadContent{"UnknownObjectKey", R"({"root": {"name": "A", "colour": 1}})", "A", "colour", "unknown object key"},
+        BadContent{"DuplicateId", R"({"root": {"name": "A", "id": "x", "children": [{"name": "B", "id": "x"}]}})", "A/B", "id",
+                   "used twice"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(Content, ResourcePathsMayNotLeaveTheAssetsFolder) {
+  for (const char* path : {"../secret", "/etc/passwd", "a/../../b", "a\\b", ""})
+    EXPECT_THROW(t.App().Assets().TryLoadTemplate(path), engine::ContentError) << path;
+}
+
+}  // namespace

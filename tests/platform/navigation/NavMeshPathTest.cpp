@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavTestGeometry.h"
+
+namespace engine {
+namespace {
+
+using navtest::Field;
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+// Recast lays the surface about one cell height above the geometry, give or take detail error.
+constexpr float kSurfaceTolerance = 0.5f;
+
+void ExpectOver(glm::vec3 corner, glm::vec3 point) {
+  EXPECT_NEAR(corner.x, point.x, 1e-3f);
+  EXPECT_NEAR(corner.z, point.z, 1e-3f);
+  EXPECT_NEAR(corner.y, point.y, kSurfaceTolerance);
+}
+
+const glm::vec3 kBoxLow(-2.0f, 0.0f, -2.0f);
+const glm::vec3 kBoxHigh(2.0f, 1.0f, 2.0f);
+
+NavMesh FieldWithBox() {
+  NavGeometry geometry = Field(10.0f);
+  geometry.obstacles.push_back({kBoxLow, kBoxHigh});
+  return NavMesh::Build(geometry, NavMeshSettings{}, nullptr);
+}
+
+TEST(NavMeshPath, OpenFieldGivesStraightTwoCornerPath) {
+  const NavMesh mesh = NavMesh::Build(Field(10.0f), NavMeshSettings{}, nullptr);
+  struct Case {
+    glm::vec3 from;
+    glm::vec3 to;
+  };
+  const Case cases[] = {
+      {{-5.0f, 0.0f, -5.0f}, {5.0f, 0.0f, 5.0f}},
+      {{8.0f, 0.0f, 0.0f}, {-8.0f, 0.0f, 1.0f}},
+      {{0.0f, 1.0f, 0.0f}, {0.0f, -1.0f, 6.0f}},  // ends above and below the ground snap onto it
+  };
+  NavPath path;
+  for (const Case& c : cases) {
+    ASSERT_TRUE(mesh.FindPath(c.from, c.to, path));
+    ASSERT_EQ(path.corners.size(), 2u);
+    ExpectOver(path.corners.front(), {c.from.x, 0.0f, c.from.z});
+    ExpectOver(path.corners.back(), {c.to.x, 0.0f, c.to.z});
+  }
+}
+
+TEST(NavMeshPath, PathAroundObstacleBendsAndStaysOutOfIt) {
+  const NavMesh mesh = FieldWithBox();
+  const glm::vec3 from(-8.0f, 0.0f, 0.5f);
+  const glm::vec3 to(8.0f, 0.0f, -0.5f);
+  NavPath path;
+  ASSERT_TRUE(mesh.FindPath(from, to, path));
+  ASSERT_GE(path.corners.size(), 3u);
+  ExpectOver(path.corners.front(), from);
+  ExpectOver(path.corners.back(), to);
+  EXPECT_GT(navtest::PathLength(path.corners), glm::distance(from, to) + 0.5f);
+  EXPECT_FALSE(navtest::CrossesFootprint(path.corners, kBoxLow, kBoxHigh));
+  for (std::size_t i = 1; i + 1 < path.corners.size(); ++i) {
+    // Inner corners go round the box: past its side, about one agent radius clear.
+    EXPECT_GT(std::abs(path.corners[i].z), kBoxHigh.z) << "corner " << i;
+  }
+}
+
+TEST(NavMeshPath, StartEqualToEndGivesOneCorner) {
+  const NavMesh mesh = FieldWithBox();
+  NavPath path;
+  for (glm::vec3 point : {glm::vec3(0.0f, 0.0f, 6.0f), glm::vec3(-9.0f, 0.0f, -9.0f), glm::vec3(4.0f, 0.3f, 0.0f)}) {
+    ASSERT_TRUE(mesh.FindPath(point, point, path));
+    ASSERT_EQ(path.corners.size(), 1u);
+    ExpectOver(path.corners.front(), {point.x, 0.0f, point.z});
+  }
+}
+
+TEST(NavMeshPath, EndOffTheMeshGivesNoPath) {
+  const NavMesh mesh = FieldWithBox();
+  const glm::vec3 onField(-5.0f, 0.0f, -5.0f);
+  const glm::vec3 offPoints[] = {
+      {100.0f, 0.0f, 100.0f},  // far outside the field
+      {0.0f, 50.0f, 0.0f},     // high above it
+      {kNaN, 0.0f, 0.0f},
+      {0.0f, kInf, 0.0f},
+  };
+  NavPath path;
+  for (glm::vec3 off : offPoints) {
+    SCOPED_TRACE(testing::Message() << off.x << ", " << off.y << ", " << off.z);
+    ASSERT_TRUE(mesh.FindPath(onField, {5.0f, 0.0f, 5.0f}, path));  // leaves corners to be cleared
+    EXPECT_FALSE(mesh.FindPath(onField, off, path));
+    EXPECT_TRUE(path.corners.empty());
+    EXPECT_FALSE(mesh.FindPath(off, onField, path));
+    EXPECT_TRUE(path.corners.empty());
+    EXPECT_FALSE(mesh.FindPath(off, off, path));
+    EXPECT_TRUE(path.corners.empty());
+  }
+}
+
+TEST(NavMeshPath, GoalOnAnotherIslandGivesNoPath) {
+  NavGeometry geometry;
+  navtest::AddFloor(geometry, {-10.0f, 0.0f}, 5.0f);
+  navtest::AddFloor(geometry, {10.0f, 0.0f}, 5.0f);
+  const NavMesh mesh = NavMesh::Build(geometry, NavMeshSettings{}, nullptr);
+  NavPath path;
+  ASSERT_TRUE(mesh.FindPath({-12.0f, 0.0f, 0.0f}, {-8.0f, 0.0f, 0.0f}, path));
+  EXPECT_FALSE(mesh.FindPath({-10.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}, path));
+  EXPECT_TRUE(path.corners.empty());
+}
+
+TEST(NavMeshPath, CorridorLongerThanTheBufferGivesNoPath) {
+  const NavMesh mesh = FieldWithBox();
+  NavPath onePoly(1);
+  EXPECT_EQ(onePoly.MaxPolys(), 1);
+  EXPECT_FALSE(mesh.FindPath({-8.0f, 0.0f, 0.0f}, {8.0f, 0.0f, 0.0f}, onePoly));
+  EXPECT_TRUE(onePoly.corners.empty());
+  EXPECT_EQ(NavPath(0).MaxPolys(), 1);  // clamped, never a zero-sized buffer
+}
+
+TEST(NavMeshPath, BufferIsReusedWithoutReallocating) {
+  const NavMesh mesh = FieldWithBox();
+  struct Query {
+    glm::vec3 from;
+    glm::vec3 to;
+  };
+  const Query queries[] = {
+      {{-8.0f, 0.0f, 0.0f}, {8.0f, 0.0f, 0.0f}},    // around the box
+      {{-8.0f, 0.0f, 6.0f}, {8.0f, 0.0f, 6.0f}},    // straight
+      {{3.0f, 0.0f, 3.0f}, {3.0f, 0.0f, 3.0f}},     // one corner
+      {{-8.0f, 0.0f, 0.0f}, {100.0f, 0.0f, 0.0f}},  // none
+      {{0.0f, 0.0f, -8.0f}, {0.0f, 0.0f, 8.0f}},    // around again
+  };
+  NavPath reused;
+  const glm::vec3* storage = reused.corners.data();
+  const std::size_t capacity = reused.corners.capacity();
+  for (int round = 0; round < 3; ++round) {
+    for (const Query& query : queries) {
+      NavPath fresh;
+      const bool found = mesh.FindPath(query.from, query.to, fresh);
+      EXPECT_EQ(mesh.FindPath(query.from, query.to, reused), found);
+      EXPECT_EQ(reused.corners, fresh.corners);
+      EXPECT_EQ(reused.corners.data(), storage);
+      EXPECT_EQ(reused.corners.capacity(), capacity);
+    }
+  }
+}
+
+TEST(NavMeshSample, PointNearTheMeshSnapsOntoIt) {
+  const NavMesh mesh = NavMesh::Build(Field(10.0f), NavMeshSettings{}, nullptr);
+  glm::vec3 onMesh;
+  ASSERT_TRUE(mesh.SamplePosition({2.0f, 1.5f, -3.0f}, onMesh));
+  ExpectOver(onMesh, {2.0f, 0.0f, -3.0f});
+
+  // Beyond the edge but within the default extents: lands on the edge, inside the field.
+  ASSERT_TRUE(mesh.SamplePosition({11.0f, 0.0f, 0.0f}, onMesh));
+  EXPECT_LT(onMesh.x, 10.0f);
+  EXPECT_GT(onMesh.x, 8.5f);
+  EXPECT_NEAR(onMesh.z, 0.0f, 1e-3f);
+
+  const glm::vec3 untouched = onMesh;
+  EXPECT_FALSE(mesh.SamplePosition({30.0f, 0.0f, 0.0f}, onMesh));
+  EXPECT_EQ(onMesh, untouched);
+}
+
+TEST(NavMeshSample, QueryExtentsDecideHowFarTheSearchReaches) {
+  NavMesh mesh = NavMesh::Build(Field(10.0f), NavMeshSettings{}, nullptr);
+  EXPECT_EQ(mesh.QueryExtents(), NavMesh::kDefaultQueryExtents);
+  for (glm::vec3 bad : {glm::vec3(0.0f, 1.0f, 1.0f), glm::vec3(1.0f, -1.0f, 1.0f), glm::vec3(1.0f, 1.0f, kNaN),
+                        glm::vec3(kInf, 1.0f, 1.0f)}) {
+    EXPECT_FALSE(mesh.SetQueryExtents(bad));
+    EXPECT_EQ(mesh.QueryExtents(), NavMesh::kDefaultQueryExtents);
+  }
+  const glm::vec3 far(25.0f, 0.0f, 0.0f);
+  glm::vec3 onMesh;
+  EXPECT_FALSE(mesh.SamplePosition(far, onMesh));
+  ASSERT_TRUE(mesh.SetQueryExtents({20.0f, 4.0f, 20.0f}));
+  EXPECT_TRUE(mesh.SamplePosition(far, onMesh));
+  NavPath path;
+  EXPECT_TRUE(mesh.FindPath({0.0f, 0.0f, 0.0f}, far, path));
+}
+
+}  // namespace
+}  // namespace engine
