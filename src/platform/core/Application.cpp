@@ -19,13 +19,14 @@ Application* g_Current = nullptr;
 }  // namespace
 
 Application::Application(ApplicationConfig config)
-    : m_Store(config.store ? std::move(config.store) : std::make_unique<MemoryKeyValueStore>()),
-      m_Random(config.seed),
+    : m_Random(config.seed),
       m_Types(std::make_unique<TypeRegistry>()),
       m_Assets(std::make_unique<AssetLoader>(config.assetRoot, m_Objects, *m_Types)) {
   if (g_Current) throw std::logic_error("only one Application may exist at a time");
   m_Logger.SetEcho(config.echoLog);
   if (!config.logFile.empty()) m_Logger.OpenFile(config.logFile);
+  m_Store = config.openStore ? config.openStore(m_Logger) : nullptr;
+  if (!m_Store) m_Store = std::make_unique<MemoryKeyValueStore>();
   g_Current = this;
 }
 

@@ -29,7 +29,9 @@ struct AppSettings {
 
 struct ApplicationConfig {
   std::filesystem::path assetRoot;        // folder of the authored content
-  std::unique_ptr<KeyValueStore> store;   // nullptr: a fresh in-memory store
+  // Opens the store once the log exists (so a damaged store can be reported);
+  // unset: a fresh in-memory store.
+  std::function<std::unique_ptr<KeyValueStore>(Logger&)> openStore;
   std::filesystem::path logFile;          // empty: log to stderr only
   bool echoLog = true;                    // copy log lines to stderr
   uint64_t seed = 1;                      // seed of the game's random source

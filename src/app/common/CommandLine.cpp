@@ -1,0 +1,66 @@
+#include "app/common/CommandLine.h"
+
+#include <charconv>
+
+namespace zurlings {
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine cl;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* name) -> const std::string* {
+      if (i + 1 >= args.size()) {
+        cl.error = std::string(name) + " needs a value";
+        return nullptr;
+      }
+      return &args[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      cl.help = true;
+    } else if (a == "--headless") {
+      cl.headless = true;
+    } else if (a == "--bot") {
+      cl.bot = true;
+    } else if (a == "--frames") {
+      const std::string* v = value("--frames");
+      long n = 0;
+      if (v && (!ParseNumber(*v, n) || n < 0)) cl.error = "--frames takes a whole number of frames, 0 or more";
+      if (v) cl.frames = n;
+    } else if (a == "--seed") {
+      const std::string* v = value("--seed");
+      if (v && !ParseNumber(*v, cl.seed)) cl.error = "--seed takes a whole number";
+    } else if (a == "--data-dir") {
+      if (const std::string* v = value("--data-dir")) cl.dataDir = *v;
+    } else if (a == "--assets") {
+      if (const std::string* v = value("--assets")) cl.assetDir = *v;
+    } else {
+      cl.error = "unknown option '" + a + "'";
+    }
+    if (!cl.error.empty()) break;
+  }
+  return cl;
+}
+
+std::string UsageText() {
+  return "Usage: zurlings [options]\n"
+         "  --frames N      run N frames of 1/60 s and exit (headless runs)\n"
+         "  --headless      run without a window, with fixed time steps\n"
+         "  --bot           let the built-in player tap through the levels\n"
+         "  --seed S        seed of the game's random source (default 1)\n"
+         "  --data-dir DIR  where progress and logs are kept\n"
+         "                  (default $ZURLINGS_DATA_DIR, else $XDG_DATA_HOME/zurlings,\n"
+         "                   else ~/.local/share/zurlings)\n"
+         "  --assets DIR    folder of the authored content (default: the built-in assets)\n"
+         "  --help          show this text\n";
+}
+
+}  // namespace zurlings

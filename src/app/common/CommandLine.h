@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zurlings {
+
+// What the player or a script asked for on the command line.
+struct CommandLine {
+  bool help = false;
+  bool headless = false;                       // no window even where a display exists
+  std::optional<long> frames;                  // stop after this many frames
+  uint64_t seed = 1;                           // seed of the game's random source
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<std::filesystem::path> assetDir;
+  bool bot = false;                            // the headless player taps through levels
+  std::string error;                           // set when the line could not be read
+};
+
+// Reads the program's arguments (argv[0] excluded); never throws.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+// The text printed for --help.
+std::string UsageText();
+
+}  // namespace zurlings

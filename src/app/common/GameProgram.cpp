@@ -1,0 +1,34 @@
+#include "app/common/GameProgram.h"
+
+#include "app/common/GameSetup.h"
+#include "platform/DataDirectory.h"
+#include "platform/core/Scene.h"
+#include "platform/store/SqliteKeyValueStore.h"
+
+namespace zurlings {
+
+std::unique_ptr<engine::Application> MakeGameApplication(const CommandLine& options) {
+  const std::filesystem::path dataDir = engine::ResolveDataDirectory(options.dataDir);
+  engine::ApplicationConfig config;
+  config.assetRoot = options.assetDir.value_or(std::filesystem::path(ZURLINGS_ASSET_DIR));
+  config.logFile = dataDir / engine::kLogFileName;
+  config.seed = options.seed;
+  config.openStore = [dataDir](engine::Logger& log) -> std::unique_ptr<engine::KeyValueStore> {
+    return engine::SqliteKeyValueStore::Open(dataDir / engine::kStoreFileName, &log);
+  };
+  auto app = std::make_unique<engine::Application>(std::move(config));
+  InstallGame(*app);
+  return app;
+}
+
+int RunHeadless(engine::Application& app, const CommandLine& options) {
+  constexpr float kFrame = 1.0f / 60.0f;
+  app.LoadScene(0);
+  for (long frame = 0; !options.frames || frame < *options.frames; ++frame) {
+    app.GetInput().BeginFrame();
+    app.Frame(kFrame);
+  }
+  return 0;
+}
+
+}  // namespace zurlings

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// The sink for the game's debug lines. A line is written exactly as given,
+// with no level or time stamp added, to stderr (unless echo is off), to the
+// log file (once one is open) and to the capture list (once capture has
+// started). Owned by whoever creates it; used from one thread at a time.
+class Logger {
+ public:
+  Logger() = default;
+  Logger(const Logger&) = delete;
+  Logger& operator=(const Logger&) = delete;
+
+  // Writes line plus a newline to every active sink. The file is flushed after
+  // each line, so nothing written is lost if the process dies afterwards.
+  void Write(std::string_view line);
+
+  // Turns the copy to stderr on or off; on by default.
+  void SetEcho(bool echo);
+
+  // Appends further lines to the file at path, creating it if needed and
+  // closing any file opened before. Throws std::system_error naming the path
+  // and the reason when the file cannot be opened; the previous file is then kept.
+  void OpenFile(const std::filesystem::path& path);
+
+  // Starts keeping every further line in memory, for tests to inspect.
+  void StartCapture();
+
+  // The lines kept since capture started or was last cleared, oldest first.
+  // The reference stays valid for the logger's life.
+  const std::vector<std::string>& Captured() const { return m_Captured; }
+
+  // Forgets the kept lines; capture goes on.
+  void ClearCaptured() { m_Captured.clear(); }
+
+ private:
+  struct CloseFile {
+    void operator()(std::FILE* file) const noexcept;
+  };
+
+  bool m_Echo = true;
+  bool m_Capturing = false;
+  std::unique_ptr<std::FILE, CloseFile> m_File;
+  std::vector<std::string> m_Captured;
+};
+
+}  // namespace engine

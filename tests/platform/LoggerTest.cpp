@@ -1,0 +1,107 @@
+#include "platform/Logger.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/TempDirectory.h"
+
+namespace engine {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+TEST(LoggerTest, CapturedLinesAreExactlyWhatWasWritten) {
+  Logger log;
+  log.SetEcho(false);
+  log.StartCapture();
+  log.Write("MainPlayerIsReady!");
+  log.Write("new Stray Found!");
+  log.Write("");
+  EXPECT_THAT(log.Captured(), ElementsAre("MainPlayerIsReady!", "new Stray Found!", ""));
+}
+
+TEST(LoggerTest, LinesBeforeCaptureStartsAreNotKept) {
+  Logger log;
+  log.SetEcho(false);
+  log.Write("early");
+  EXPECT_THAT(log.Captured(), IsEmpty());
+  log.StartCapture();
+  log.Write("late");
+  EXPECT_THAT(log.Captured(), ElementsAre("late"));
+}
+
+TEST(LoggerTest, ClearingForgetsTheLinesAndCaptureGoesOn) {
+  Logger log;
+  log.SetEcho(false);
+  log.StartCapture();
+  log.Write("first");
+  log.ClearCaptured();
+  EXPECT_THAT(log.Captured(), IsEmpty());
+  log.Write("second");
+  EXPECT_THAT(log.Captured(), ElementsAre("second"));
+}
+
+TEST(LoggerTest, EchoCopiesEachLineToStderrUnlessSwitchedOff) {
+  struct Case {
+    bool echo;
+    const char* expected;
+  };
+  for (const Case& c : {Case{true, "MainPlayerIsReady!\nnew Stray Found!\n"}, Case{false, ""}}) {
+    Logger log;
+    log.SetEcho(c.echo);
+    ::testing::internal::CaptureStderr();
+    log.Write("MainPlayerIsReady!");
+    log.Write("new Stray Found!");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.expected) << "echo " << c.echo;
+  }
+}
+
+TEST(LoggerTest, LogFileHoldsEachLineAsSoonAsItIsWritten) {
+  TempDirectory directory;
+  const auto file = directory.Path() / "zurlings.log";
+  Logger log;
+  log.SetEcho(false);
+  log.OpenFile(file);
+  log.Write("MainPlayerIsReady!");
+  EXPECT_EQ(ReadFileBytes(file), "MainPlayerIsReady!\n");
+  log.Write("new Stray Found!");
+  EXPECT_EQ(ReadFileBytes(file), "MainPlayerIsReady!\nnew Stray Found!\n");
+}
+
+TEST(LoggerTest, LogFileIsAppendedToNotReplaced) {
+  TempDirectory directory;
+  const auto file = directory.Path() / "zurlings.log";
+  WriteFileBytes(file, "from the last run\n");
+  Logger log;
+  log.SetEcho(false);
+  log.OpenFile(file);
+  log.Write("from this run");
+  EXPECT_EQ(ReadFileBytes(file), "from the last run\nfrom this run\n");
+}
+
+TEST(LoggerTest, UnopenableLogFileThrowsNamingItAndKeepsThePreviousFile) {
+  TempDirectory directory;
+  const auto good = directory.Path() / "zurlings.log";
+  WriteFileBytes(directory.Path() / "blocker", "a file, not a directory");
+  const auto bad = directory.Path() / "blocker" / "zurlings.log";
+  Logger log;
+  log.SetEcho(false);
+  log.OpenFile(good);
+  try {
+    log.OpenFile(bad);
+    FAIL() << "OpenFile did not throw";
+  } catch (const std::system_error& error) {
+    EXPECT_THAT(error.what(), HasSubstr(bad.string()));
+  }
+  log.Write("still here");
+  EXPECT_EQ(ReadFileBytes(good), "still here\n");
+}
+
+}  // namespace
+}  // namespace engine
