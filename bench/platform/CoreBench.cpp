@@ -1,0 +1,129 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/content/AssetLoader.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/Application.h"
+#include "platform/core/Scene.h"
+
+namespace {
+
+// A component with trivial per-frame work, the kind a crowd member does.
+class Spinner : public engine::Component {
+ public:
+  static void Describe(engine::Fields<Spinner>& f) { f.Add("speed", &Spinner::speed).Add("target", &Spinner::target); }
+  void Update() override { angle += speed; }
+  float speed = 1.0f;
+  float angle = 0.0f;
+  engine::Ref<engine::GameObject> target;
+};
+
+// Content for the runs: a 50-object template and a 5,000-object scene, in a temp folder.
+class BenchContent {
+ public:
+  BenchContent() : m_Root(std::filesystem::temp_directory_path() / "zurlings-bench-assets") {
+    std::filesystem::create_directories(m_Root / "scenes");
+    Write("crowd", "{\"root\": " + Tree("Crowd", 49) + "}");
+    std::ostringstream scene;
+    scene << "{\"objects\": [";
+    for (int i = 0; i < 100; ++i) scene << (i ? "," : "") << Tree("Group" + std::to_string(i), 49);
+    scene << "]}";
+    Write("scenes/Big", scene.str());
+    Write("scenes", R"({"scenes": ["scenes/Big"]})");
+  }
+  ~BenchContent() {
+    std::error_code ec;
+    std::filesystem::remove_all(m_Root, ec);
+  }
+  const std::filesystem::path& Root() const { return m_Root; }
+
+ private:
+  // A root with `children` children, each with a Spinner pointing at the root.
+  static std::string Tree(const std::string& name, int children) {
+    std::ostringstream o;
+    o << "{\"name\": \"" << name << "\", \"id\": \"" << name << "\", \"components\": [{\"type\": \"Spinner\"}], \"children\": [";
+    for (int i = 0; i < children; ++i)
+      o << (i ? "," : "") << "{\"name\": \"m" << i << "\", \"position\": [" << i << ", 0, 0], \"components\": "
+        << "[{\"type\": \"Spinner\", \"speed\": 2, \"target\": {\"ref\": \"" << name << "\"}}]}";
+    o << "]}";
+    return o.str();
+  }
+  void Write(const std::string& path, const std::string& text) { std::ofstream(m_Root / (path + ".json")) << text; }
+  std::filesystem::path m_Root;
+};
+
+std::unique_ptr<engine::Application> MakeApp(const BenchContent& content) {
+  engine::ApplicationConfig config;
+  config.assetRoot = content.Root();
+  config.echoLog = false;
+  auto app = std::make_unique<engine::Application>(std::move(config));
+  app->Types().Register<Spinner>("Spinner");
+  return app;
+}
+
+long ResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
+}
+
+void BM_EmptyFrame(benchmark::State& state) {
+  BenchContent content;
+  auto app = MakeApp(content);
+  app->LoadEmptyScene();
+  for (auto _ : state) app->Frame(1.0f / 60.0f);
+}
+BENCHMARK(BM_EmptyFrame);
+
+void BM_FrameWith10000Components(benchmark::State& state) {
+  BenchContent content;
+  auto app = MakeApp(content);
+  engine::Scene& scene = app->LoadEmptyScene();
+  for (int i = 0; i < 10000; ++i) scene.CreateObject("s")->AddComponent<Spinner>();
+  app->Frame(1.0f / 60.0f);  // first frames
+  for (auto _ : state) app->Frame(1.0f / 60.0f);
+  state.counters["components"] = 10000;
+}
+BENCHMARK(BM_FrameWith10000Components)->Unit(benchmark::kMicrosecond);
+
+void BM_InstantiateTemplateOf50Objects(benchmark::State& state) {
+  BenchContent content;
+  auto app = MakeApp(content);
+  engine::Scene& scene = app->LoadEmptyScene();
+  engine::TemplateRef crowd = app->Assets().LoadTemplate("crowd");
+  for (auto _ : state) {
+    engine::GameObject* made = scene.Instantiate(crowd);
+    state.PauseTiming();
+    scene.DestroyImmediate(made);
+    app->Frame(0.0f);  // releases the destroyed objects
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_InstantiateTemplateOf50Objects)->Unit(benchmark::kMicrosecond);
+
+void BM_ReloadSceneOf5000Objects(benchmark::State& state) {
+  BenchContent content;
+  auto app = MakeApp(content);
+  app->LoadScene(0);
+  const long before = ResidentKiB();
+  long reloads = 0;
+  for (auto _ : state) {
+    app->LoadScene(0);
+    ++reloads;
+  }
+  // 100 reloads and more must leave the resident size flat.
+  for (; reloads < 100; ++reloads) app->LoadScene(0);
+  const long after = ResidentKiB();
+  state.counters["objects"] = static_cast<double>(app->ActiveScene()->ObjectCount());
+  state.counters["rss_growth_pct"] = 100.0 * static_cast<double>(after - before) / static_cast<double>(before);
+  if (after > before + before / 20) state.SkipWithError("resident size grew by more than 5 % over the reloads");
+}
+BENCHMARK(BM_ReloadSceneOf5000Objects)->Unit(benchmark::kMillisecond);
+
+}  // namespace
