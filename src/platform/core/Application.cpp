@@ -67,7 +67,13 @@ void Application::LoadSceneNow(int buildIndex) {
   for (auto& setup : m_SceneSetups) setup(*m_Scene);
   std::vector<const GameObject*> roots;
   for (const auto& r : content.Get()->Roots()) roots.push_back(r.get());
-  m_Scene->InstantiateAll(roots);
+  try {
+    m_Scene->InstantiateAll(roots);
+  } catch (...) {
+    // A component refused its content while waking: no half-built scene stays.
+    m_Scene.reset();
+    throw;
+  }
 }
 
 Scene& Application::LoadEmptyScene(std::string name) {

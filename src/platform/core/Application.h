@@ -69,7 +69,8 @@ class Application {
   Scene* ActiveScene() { return m_Scene.get(); }
   // Loads the scene at buildIndex of assets/scenes.json. Inside a frame the load
   // happens at the end of the frame; outside it happens at once. Bad content throws
-  // ContentError (the old scene stays when loading outside a frame fails).
+  // ContentError: a broken file leaves the old scene in place; a component refusing
+  // its content while waking leaves no scene at all (never a half-built one).
   void LoadScene(int buildIndex);
   // An empty scene for tests and tools.
   Scene& LoadEmptyScene(std::string name = "Empty");
