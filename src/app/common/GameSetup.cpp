@@ -1,11 +1,36 @@
 #include "app/common/GameSetup.h"
 
+#include "characters/CharacterComponents.h"
+#include "collection/CollectionComponents.h"
+#include "crowd/CrowdComponents.h"
+#include "hud/HudComponents.h"
+#include "level/LevelComponents.h"
+#include "merge/MergeComponents.h"
+#include "platform/animation/AnimationSetup.h"
+#include "platform/camera/CameraSetup.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/core/Application.h"
+#include "platform/effects/EffectsSetup.h"
+#include "platform/ui/UiSetup.h"
 
 namespace zurlings {
 
 void InstallGame(engine::Application& app) {
-  (void)app;
+  engine::TypeRegistry& types = app.Types();
+  engine::RegisterAnimationComponents(types);
+  engine::RegisterCameraComponents(types);
+  engine::RegisterUiComponents(types);
+  engine::RegisterEffectsComponents(types);
+  engine::InstallAnimationSystem(app);
+  engine::InstallCameraSystem(app);
+  engine::InstallUiSystem(app);
+
+  RegisterLevelComponents(types);
+  RegisterHudComponents(types);
+  RegisterMergeComponents(types);
+  RegisterCrowdComponents(types);
+  RegisterCharacterComponents(types);
+  RegisterCollectionComponents(types);
 }
 
 }  // namespace zurlings

@@ -1,0 +1,16 @@
+#include "crowd/CrowdComponents.h"
+
+#include "crowd/Ball.h"
+#include "crowd/Cult.h"
+#include "crowd/TriggerHandler.h"
+#include "platform/content/TypeRegistry.h"
+
+namespace zurlings {
+
+void RegisterCrowdComponents(engine::TypeRegistry& types) {
+  types.Register<Cult>("Cult");
+  types.Register<Ball>("Ball");
+  types.Register<TriggerHandler>("TriggerHandler");
+}
+
+}  // namespace zurlings

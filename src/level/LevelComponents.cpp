@@ -1,0 +1,22 @@
+#include "level/LevelComponents.h"
+
+#include "level/DiffecultyModifier.h"
+#include "level/GameController.h"
+#include "level/GlobalParameters.h"
+#include "level/GlobalVFXSpawnner.h"
+#include "level/LevelInfoView.h"
+#include "level/LevelLoader.h"
+#include "platform/content/TypeRegistry.h"
+
+namespace zurlings {
+
+void RegisterLevelComponents(engine::TypeRegistry& types) {
+  types.Register<LevelLoader>("LevelLoader");
+  types.Register<LevelInfoView>("LevelInfoView");
+  types.Register<GlobalParameters>("GlobalParameters");
+  types.Register<GameController>("GameController");
+  types.Register<DiffecultyModifier>("DiffecultyModifier");
+  types.Register<GlobalVFXSpawnner>("GlobalVFXSpawnner");
+}
+
+}  // namespace zurlings
