@@ -33,8 +33,9 @@ Application::Application(ApplicationConfig config)
 Application::~Application() {
   // The scene goes first: its components may still talk to services and the store.
   m_Scene.reset();
-  m_ServiceOrder.clear();
+  // Services end in reverse order of creation, each while the older ones still exist.
   m_Services.clear();
+  while (!m_ServiceOrder.empty()) m_ServiceOrder.pop_back();
   m_Assets.reset();
   if (g_Current == this) g_Current = nullptr;
 }

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/camera/Ray.h"
+#include "platform/content/Fields.h"
+#include "platform/core/Component.h"
+#include "platform/math/Math.h"
+
+namespace engine {
+
+class Scene;
+
+// A perspective camera on its object, looking along the object's forward axis (+Z)
+// with the object's up. Screen points are pixels with the origin at the bottom left
+// of the screen (the application's Screen service gives the size) and, where a
+// third value is carried, the depth in metres in front of the camera along its
+// forward axis (negative behind it).
+class Camera : public Component {
+ public:
+  static void Describe(Fields<Camera>& f);
+
+  // The first active, enabled camera marked main in the scene; nullptr when none.
+  // "First" is in the order the cameras were enabled (with the camera system) or
+  // created (without it, by a slower search of the whole scene).
+  static Camera* Main(const Scene& scene);
+
+  // Vertical field of view in degrees, limited to 1..179.
+  float FieldOfView() const;
+  void SetFieldOfView(float degrees) { m_FieldOfView = degrees; }
+  // Distance of the near plane in metres, at least 0.01.
+  float NearClipPlane() const;
+  void SetNearClipPlane(float metres) { m_NearClipPlane = metres; }
+  // Distance of the far plane in metres, always beyond the near plane.
+  float FarClipPlane() const;
+  void SetFarClipPlane(float metres) { m_FarClipPlane = metres; }
+  bool IsMain() const { return m_IsMain; }
+  void SetMain(bool isMain) { m_IsMain = isMain; }
+
+  // Width and height of the screen in pixels.
+  Vec2 ScreenSize() const;
+
+  // Screen point (pixels, depth) of a world point. A point behind the camera gets a
+  // negative depth and mirrored pixels; a point in the camera's own plane is
+  // treated as a hair in front of it, so the result is always finite.
+  Vec3 WorldToScreen(Vec3 world) const;
+  // World point at the given pixels and depth; the inverse of WorldToScreen.
+  Vec3 ScreenToWorld(Vec3 screen) const;
+  // The ray from the near plane through the pixel, pointing away from the camera.
+  Ray ScreenPointToRay(Vec2 screen) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  // Half extents of the view at depth 1: (tan(fov/2) * aspect, tan(fov/2)).
+  Vec2 HalfExtentsAtUnitDepth() const;
+
+  float m_FieldOfView = 60.0f;
+  float m_NearClipPlane = 0.3f;
+  float m_FarClipPlane = 1000.0f;
+  bool m_IsMain = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/math/Math.h"
+
+namespace engine {
+
+class AssetLoader;
+
+// The simple shapes the desktop renderer draws meshes as.
+enum class MeshShape { Capsule, Sphere, Box, Cylinder };
+std::span<const std::string_view> EnumNames(MeshShape);
+
+// One entry of the mesh manifest.
+struct MeshInfo {
+  MeshShape shape = MeshShape::Box;
+  Color color{1.0f};
+};
+
+// The named meshes of assets/meshes/manifest.json:
+//   {"<name>": {"shape": "capsule" | "sphere" | "box" | "cylinder", "color": [r, g, b, a]}}
+// A per-application service (Application::Service<MeshCatalog>()); the manifest is
+// read on first use and kept. A missing manifest names no meshes.
+class MeshCatalog {
+ public:
+  // Resource path of the manifest.
+  static constexpr std::string_view kManifestPath = "meshes/manifest";
+
+  // The entry named name, or nullptr. Throws ContentError naming the manifest, the
+  // entry and the key when the manifest is malformed.
+  const MeshInfo* Find(AssetLoader& assets, const std::string& name);
+
+ private:
+  void Load(AssetLoader& assets);
+
+  std::optional<std::unordered_map<std::string, MeshInfo>> m_Meshes;
+};
+
+}  // namespace engine
