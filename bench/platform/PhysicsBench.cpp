@@ -1,0 +1,195 @@
+// One physics step of a settled scene, through PhysicsWorld and through bare
+// Bullet doing the same work, so the cost of the id layer and its contact
+// events can be read off one run: 500 dynamic spheres resting on a ground box,
+// 20 static trigger boxes over parts of the field.
+//
+// mode:0 (asleep): the spheres have rested for five seconds and sleep; Bullet
+//   does little, so this shows the event layer's cost most starkly.
+// mode:1 (awake): every sphere is woken before each step; pairs stay the same.
+// mode:2 (moving): every sphere is driven round a circle, in and out of the
+//   trigger boxes, so the set of pairs changes from step to step.
+// The "reported" counter is the last step's event count for PhysicsWorld
+// (every trigger and collision pair) and its trigger pair count for Bullet.
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace {
+
+using engine::bullet::ToBt;
+
+constexpr int kColumns = 25;
+constexpr int kRows = 20;  // 500 spheres
+constexpr float kSpacing = 2.0f;
+constexpr float kRadius = 0.5f;
+constexpr int kTriggers = 20;
+constexpr glm::vec3 kTriggerHalfExtents{2.5f, 1.0f, 2.5f};
+constexpr glm::vec3 kGroundHalfExtents{60.0f, 0.5f, 60.0f};
+constexpr float kStep = 1.0f / 60.0f;
+constexpr int kSettleSteps = 300;
+constexpr float kDriveSpeed = 3.0f;     // m/s
+constexpr float kDriveTurnRate = 1.5f;  // rad/s: circles of 2 m radius
+
+enum class Mode : int64_t { Asleep, Awake, Moving };
+
+glm::vec3 DriveVelocity(int step) {
+  const float angle = kDriveTurnRate * kStep * static_cast<float>(step);
+  return kDriveSpeed * glm::vec3(std::cos(angle), 0.0f, std::sin(angle));
+}
+
+glm::vec3 SpherePosition(int column, int row) {
+  return glm::vec3(kSpacing * static_cast<float>(column), kRadius, kSpacing * static_cast<float>(row));
+}
+
+// Spread over the field in a 5 x 4 grid; each box covers a few spheres.
+glm::vec3 TriggerPosition(int trigger) {
+  return glm::vec3(10.0f * static_cast<float>(trigger % 5) + 3.0f, 0.5f,
+                   10.0f * static_cast<float>(trigger / 5) + 3.0f);
+}
+
+struct EngineScene {
+  engine::PhysicsWorld world;
+  std::vector<engine::ColliderId> spheres;
+
+  EngineScene() {
+    engine::ColliderDesc ground;
+    ground.shape = engine::ColliderShape::Box(kGroundHalfExtents);
+    ground.position = glm::vec3(0.0f, -kGroundHalfExtents.y, 0.0f);
+    world.AddCollider(ground);
+    for (int trigger = 0; trigger < kTriggers; ++trigger) {
+      engine::ColliderDesc volume;
+      volume.shape = engine::ColliderShape::Box(kTriggerHalfExtents);
+      volume.isTrigger = true;
+      volume.position = TriggerPosition(trigger);
+      world.AddCollider(volume);
+    }
+    for (int row = 0; row < kRows; ++row) {
+      for (int column = 0; column < kColumns; ++column) {
+        engine::ColliderDesc sphere;
+        sphere.shape = engine::ColliderShape::Sphere(kRadius);
+        sphere.motion = engine::MotionType::Dynamic;
+        sphere.position = SpherePosition(column, row);
+        sphere.userData = spheres.size();
+        spheres.push_back(world.AddCollider(sphere));
+      }
+    }
+  }
+
+  // Sets every sphere's velocity, which also wakes it.
+  void Drive(glm::vec3 velocity) {
+    for (engine::ColliderId sphere : spheres) world.SetVelocity(sphere, velocity);
+  }
+
+  size_t Step() {
+    world.Step(kStep);
+    return world.Events().size();
+  }
+};
+
+// What a hand-written Bullet integration would do: same world settings, same
+// objects, and a scan of the manifolds for the touching trigger pairs.
+struct BareScene {
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  std::vector<btRigidBody*> spheres;
+  std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> triggerPairs;
+
+  BareScene() {
+    world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    world.setForceUpdateAllAabbs(false);
+    Add(std::make_unique<btBoxShape>(ToBt(kGroundHalfExtents)), 0.0f, glm::vec3(0.0f, -kGroundHalfExtents.y, 0.0f),
+        false);
+    for (int trigger = 0; trigger < kTriggers; ++trigger) {
+      Add(std::make_unique<btBoxShape>(ToBt(kTriggerHalfExtents)), 0.0f, TriggerPosition(trigger), true);
+    }
+    for (int row = 0; row < kRows; ++row) {
+      for (int column = 0; column < kColumns; ++column) {
+        spheres.push_back(Add(std::make_unique<btSphereShape>(kRadius), 1.0f, SpherePosition(column, row), false));
+      }
+    }
+    triggerPairs.reserve(1024);
+  }
+
+  ~BareScene() {
+    for (auto& body : bodies) world.removeRigidBody(body.get());
+  }
+
+  BareScene(const BareScene&) = delete;
+  BareScene& operator=(const BareScene&) = delete;
+
+  btRigidBody* Add(std::unique_ptr<btCollisionShape> shape, float mass, glm::vec3 position, bool trigger) {
+    btVector3 inertia(0.0f, 0.0f, 0.0f);
+    if (mass > 0.0f) shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
+    info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), ToBt(position));
+    auto body = std::make_unique<btRigidBody>(info);
+    if (trigger) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    world.addRigidBody(body.get());
+    shapes.push_back(std::move(shape));
+    bodies.push_back(std::move(body));
+    return bodies.back().get();
+  }
+
+  void Drive(glm::vec3 velocity) {
+    for (btRigidBody* sphere : spheres) {
+      sphere->setLinearVelocity(ToBt(velocity));
+      sphere->activate(true);
+    }
+  }
+
+  size_t Step() {
+    world.stepSimulation(kStep, 0);
+    triggerPairs.clear();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+      const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
+      if (manifold.getNumContacts() == 0) continue;
+      const btCollisionObject* body0 = manifold.getBody0();
+      const btCollisionObject* body1 = manifold.getBody1();
+      if (body0->hasContactResponse() && body1->hasContactResponse()) continue;
+      triggerPairs.emplace_back(body0, body1);
+    }
+    return triggerPairs.size();
+  }
+};
+
+template <typename Scene>
+void BM_SettledStep(benchmark::State& state) {
+  Scene scene;
+  for (int i = 0; i < kSettleSteps; ++i) scene.Step();
+  const auto mode = static_cast<Mode>(state.range(0));
+  int step = 0;
+  size_t reported = 0;
+  for (auto _ : state) {
+    if (mode == Mode::Awake) scene.Drive(glm::vec3(0.0f));
+    if (mode == Mode::Moving) scene.Drive(DriveVelocity(step++));
+    reported = scene.Step();
+    benchmark::DoNotOptimize(reported);
+  }
+  state.counters["reported"] = static_cast<double>(reported);
+}
+
+void BM_PhysicsWorldStep(benchmark::State& state) { BM_SettledStep<EngineScene>(state); }
+void BM_BareBulletStep(benchmark::State& state) { BM_SettledStep<BareScene>(state); }
+
+void Modes(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ArgName("mode")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+}
+
+}  // namespace
+
+BENCHMARK(BM_BareBulletStep)->Apply(Modes);
+BENCHMARK(BM_PhysicsWorldStep)->Apply(Modes);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include <glm/vec3.hpp>
+
+#include "platform/physics/ColliderDesc.h"
+
+class btConvexInternalShape;
+
+namespace engine {
+
+// A Bullet shape sized for one collider, and where its centre sits in the
+// collider's (scaled) space.
+struct BuiltShape {
+  std::unique_ptr<btConvexInternalShape> shape;
+  glm::vec3 centre{0.0f};
+};
+
+// Builds the scaled Bullet shape for a collider. Throws std::invalid_argument
+// naming the field (and the collider's userData) when a size or the scale is
+// not finite or not above zero.
+BuiltShape BuildColliderShape(const ColliderShape& shape, glm::vec3 scale, uint64_t userData);
+
+}  // namespace engine

@@ -1,0 +1,516 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/ColliderShapeBuilder.h"
+#include "platform/physics/ContactTracker.h"
+
+namespace engine {
+
+namespace {
+
+using bullet::ToBt;
+using bullet::ToGlm;
+
+constexpr glm::vec3 kDefaultGravity{0.0f, -9.81f, 0.0f};
+
+bool IsFinite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// A usable rotation: finite and not of zero length. Returns it unit length.
+std::optional<glm::quat> Normalised(glm::quat q) {
+  const float length = glm::length(q);
+  if (!std::isfinite(length) || length < 1e-6f) return std::nullopt;
+  return q / length;
+}
+
+// Static colliders never pair with each other; everything else pairs.
+struct Filter {
+  int group;
+  int mask;
+};
+
+Filter FilterFor(MotionType motion) {
+  using Proxy = btBroadphaseProxy;
+  switch (motion) {
+    case MotionType::Static:
+      return {Proxy::StaticFilter, Proxy::AllFilter ^ Proxy::StaticFilter};
+    case MotionType::Kinematic:
+      return {Proxy::KinematicFilter, Proxy::AllFilter};
+    case MotionType::Dynamic:
+    default:
+      return {Proxy::DefaultFilter, Proxy::AllFilter};
+  }
+}
+
+// Wakes every movable body whose bounds meet the given box, so that bodies
+// resting on or near something that changed are simulated again.
+class WakeCallback final : public btBroadphaseAabbCallback {
+ public:
+  explicit WakeCallback(const btCollisionObject* self) : m_Self(self) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (object != m_Self && !object->isStaticObject()) object->activate(true);
+    return true;
+  }
+
+ private:
+  const btCollisionObject* m_Self;
+};
+
+class NearestRayHit final : public btCollisionWorld::ClosestRayResultCallback {
+ public:
+  NearestRayHit(const btVector3& from, const btVector3& to, bool hitTriggers)
+      : ClosestRayResultCallback(from, to), m_HitTriggers(hitTriggers) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+    return m_HitTriggers || static_cast<const btCollisionObject*>(proxy->m_clientObject)->hasContactResponse();
+  }
+
+ private:
+  bool m_HitTriggers;
+};
+
+}  // namespace
+
+struct PhysicsWorld::State {
+  struct PendingMove {
+    bool queued = false;
+    bool hasPosition = false;
+    bool hasRotation = false;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+
+  struct Slot {
+    std::unique_ptr<btConvexInternalShape> shape;
+    std::unique_ptr<btRigidBody> body;
+    glm::vec3 centre{0.0f};  // of the shape, collider space
+    float mass = 1.0f;
+    uint32_t generation = 0;
+    MotionType motion = MotionType::Static;
+    bool alive = false;
+    bool enabled = false;
+    PendingMove move;
+  };
+
+  State() {
+    world.setGravity(ToBt(kDefaultGravity));
+    // Sleeping and static bodies keep their bounds; the few calls that move
+    // them refresh their bounds themselves.
+    world.setForceUpdateAllAabbs(false);
+  }
+
+  ~State() {
+    for (Slot& slot : slots) {
+      if (slot.alive && slot.enabled) world.removeRigidBody(slot.body.get());
+    }
+  }
+
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+
+  Slot* Find(ColliderId id) { return const_cast<Slot*>(std::as_const(*this).Find(id)); }
+  const Slot* Find(ColliderId id) const {
+    if (id.index >= slots.size()) return nullptr;
+    const Slot& slot = slots[id.index];
+    return slot.alive && slot.generation == id.generation ? &slot : nullptr;
+  }
+
+  // Each body carries its collider's id, read by the contact scan and ray casts.
+  static ColliderId IdOf(const btCollisionObject& object) {
+    return ColliderId{static_cast<uint32_t>(object.getUserIndex()), static_cast<uint32_t>(object.getUserIndex2())};
+  }
+  static bool IsTrigger(const btCollisionObject& object) { return !object.hasContactResponse(); }
+
+  void AddToWorld(Slot& slot) {
+    const Filter filter = FilterFor(slot.motion);
+    world.addRigidBody(slot.body.get(), filter.group, filter.mask);
+    slot.enabled = true;
+  }
+
+  void WakeOverlapping(const btRigidBody& body) {
+    btVector3 low;
+    btVector3 high;
+    body.getCollisionShape()->getAabb(body.getWorldTransform(), low, high);
+    WakeCallback wake(&body);
+    broadphase.aabbTest(low, high, wake);
+  }
+
+  // The body's transform for a collider origin: the body sits at the shape centre.
+  static btTransform BodyTransform(glm::vec3 centre, glm::vec3 position, const glm::quat& rotation) {
+    return btTransform(ToBt(rotation), ToBt(position + rotation * centre));
+  }
+
+  static ColliderTransform ColliderTransformOf(const Slot& slot) {
+    const btTransform& transform = slot.body->getWorldTransform();
+    const glm::quat rotation = ToGlm(transform.getRotation());
+    return ColliderTransform{ToGlm(transform.getOrigin()) - rotation * slot.centre, rotation};
+  }
+
+  void Teleport(Slot& slot, glm::vec3 position, const glm::quat& rotation) {
+    btRigidBody& body = *slot.body;
+    // Sleeping pairs are not re-examined: wake what the collider leaves and
+    // what it reaches, so that their contacts end or begin at the next step
+    // rather than whenever Bullet's broadphase clean-up comes to them.
+    if (slot.enabled) WakeOverlapping(body);
+    const btTransform transform = BodyTransform(slot.centre, position, rotation);
+    body.setWorldTransform(transform);
+    body.setInterpolationWorldTransform(transform);  // a kinematic teleport implies no velocity
+    if (!slot.enabled) return;
+    world.updateSingleAabb(&body);
+    if (!body.isStaticObject()) body.activate(true);
+    WakeOverlapping(body);
+  }
+
+  void ApplyPendingMoves() {
+    for (ColliderId id : movesQueued) {
+      Slot* slot = Find(id);
+      if (slot == nullptr) continue;
+      const PendingMove move = slot->move;
+      slot->move = PendingMove{};
+      if (!move.hasPosition && !move.hasRotation) continue;  // overridden by a teleport
+      const ColliderTransform now = ColliderTransformOf(*slot);
+      const glm::vec3 position = move.hasPosition ? move.position : now.position;
+      const glm::quat rotation = move.hasRotation ? move.rotation : now.rotation;
+      if (slot->motion == MotionType::Kinematic && slot->enabled) {
+        // Bullet derives the kinematic velocity from the last saved transform
+        // to this one, so the body sweeps to its target and pushes what it meets.
+        slot->body->setWorldTransform(BodyTransform(slot->centre, position, rotation));
+        slot->body->activate(true);
+      } else {
+        Teleport(*slot, position, rotation);
+      }
+    }
+    movesQueued.clear();
+  }
+
+  void QueueMove(ColliderId id, Slot& slot) {
+    if (slot.move.queued) return;
+    slot.move.queued = true;
+    movesQueued.push_back(id);
+  }
+
+  void CollectTouches() {
+    contacts.BeginStep();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+      const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
+      const int points = manifold.getNumContacts();
+      if (points == 0) continue;
+      const btCollisionObject& body0 = *manifold.getBody0();
+      const btCollisionObject& body1 = *manifold.getBody1();
+      // Events name the lower index first.
+      const bool flipped = body1.getUserIndex() < body0.getUserIndex();
+      const ColliderId a = IdOf(flipped ? body1 : body0);
+      const ColliderId b = IdOf(flipped ? body0 : body1);
+      const bool trigger = IsTrigger(body0) || IsTrigger(body1);
+      // Bullet leaves alone the manifold of a pair neither side of which is
+      // simulated. A pair that rested after the last step and rests now was
+      // not touched in this one (any wake-up would have kept a side awake),
+      // so last step's copy stands and spares a scattered read per pair.
+      const bool resting = !body0.isActive() && !body1.isActive();
+      if (resting && contacts.AddRestingAgain(a, b, trigger)) continue;
+
+      const btManifoldPoint* deepest = &manifold.getContactPoint(0);
+      for (int p = 1; p < points; ++p) {
+        const btManifoldPoint& point = manifold.getContactPoint(p);
+        if (point.getDistance() < deepest->getDistance()) deepest = &point;
+      }
+      ContactTracker::Touch& touch = contacts.Add(a, b, trigger);
+      touch.contact.userDataA = userData[a.index];
+      touch.contact.userDataB = userData[b.index];
+      touch.contact.point = ToGlm((deepest->getPositionWorldOnA() + deepest->getPositionWorldOnB()) * btScalar(0.5));
+      const glm::vec3 normal = ToGlm(deepest->m_normalWorldOnB);  // on body1, towards body0
+      touch.contact.normal = flipped ? -normal : normal;
+      touch.distance = deepest->getDistance();
+      touch.resting = resting;
+    }
+    contacts.FinishStep();
+  }
+
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  std::vector<Slot> slots;
+  // By slot index, apart from the slots so that the contact scan reads little memory.
+  std::vector<uint64_t> userData;
+  std::vector<uint32_t> freeSlots;
+  std::vector<ColliderId> movesQueued;
+  ContactTracker contacts;
+};
+
+PhysicsWorld::PhysicsWorld() : m_State(std::make_unique<State>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::PhysicsWorld(PhysicsWorld&&) noexcept = default;
+PhysicsWorld& PhysicsWorld::operator=(PhysicsWorld&&) noexcept = default;
+
+ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
+  State& state = *m_State;
+  auto fail = [&desc](const std::string& what) {
+    throw std::invalid_argument("collider with userData " + std::to_string(desc.userData) + ": " + what);
+  };
+  if (!IsFinite(desc.position)) fail("position must be finite");
+  const std::optional<glm::quat> rotation = Normalised(desc.rotation);
+  if (!rotation) fail("rotation must be finite and not of zero length");
+  if (desc.motion != MotionType::Static && (!std::isfinite(desc.mass) || desc.mass <= 0.0f)) {
+    fail("mass must be finite and above 0, got " + std::to_string(desc.mass));
+  }
+  // Bodies carry their slot index as a Bullet user index, an int.
+  if (state.freeSlots.empty() && state.slots.size() >= static_cast<size_t>(std::numeric_limits<int>::max())) {
+    fail("the world is full");
+  }
+
+  // Build everything that can throw before a slot is taken.
+  BuiltShape built = BuildColliderShape(desc.shape, desc.scale, desc.userData);
+  const bool dynamic = desc.motion == MotionType::Dynamic;
+  btVector3 inertia(0, 0, 0);
+  if (dynamic) built.shape->calculateLocalInertia(desc.mass, inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(dynamic ? desc.mass : 0.0f, nullptr, built.shape.get(), inertia);
+  info.m_startWorldTransform = State::BodyTransform(built.centre, desc.position, *rotation);
+  auto body = std::make_unique<btRigidBody>(info);
+  if (desc.motion == MotionType::Kinematic) {
+    body->setCollisionFlags((body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                            btCollisionObject::CF_KINEMATIC_OBJECT);
+  }
+  if (desc.isTrigger) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  if (!desc.useGravity) {
+    body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body->setGravity(btVector3(0, 0, 0));
+  }
+
+  uint32_t index = 0;
+  if (state.freeSlots.empty()) {
+    index = static_cast<uint32_t>(state.slots.size());
+    state.slots.emplace_back();
+    state.userData.emplace_back();
+  } else {
+    index = state.freeSlots.back();
+    state.freeSlots.pop_back();
+  }
+  State::Slot& slot = state.slots[index];
+  if (++slot.generation == 0) slot.generation = 1;  // 0 marks an id that was never handed out
+  body->setUserIndex(static_cast<int>(index));
+  body->setUserIndex2(static_cast<int>(slot.generation));
+  slot.shape = std::move(built.shape);
+  slot.body = std::move(body);
+  slot.centre = built.centre;
+  slot.mass = desc.motion == MotionType::Static ? 0.0f : desc.mass;
+  slot.motion = desc.motion;
+  slot.alive = true;
+  slot.move = State::PendingMove{};
+  state.userData[index] = desc.userData;
+  state.AddToWorld(slot);
+  state.WakeOverlapping(*slot.body);
+  return ColliderId{index, slot.generation};
+}
+
+bool PhysicsWorld::RemoveCollider(ColliderId id) {
+  State& state = *m_State;
+  State::Slot* slot = state.Find(id);
+  if (slot == nullptr) return false;
+  if (slot->enabled) {
+    state.WakeOverlapping(*slot->body);
+    state.world.removeRigidBody(slot->body.get());
+  }
+  slot->body.reset();
+  slot->shape.reset();
+  slot->alive = false;
+  slot->enabled = false;
+  state.freeSlots.push_back(id.index);
+  return true;
+}
+
+bool PhysicsWorld::Contains(ColliderId id) const { return m_State->Find(id) != nullptr; }
+
+bool PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
+  State& state = *m_State;
+  State::Slot* slot = state.Find(id);
+  if (slot == nullptr) return false;
+  if (slot->enabled == enabled) return true;
+  if (enabled) {
+    state.AddToWorld(*slot);
+    if (!slot->body->isStaticObject()) slot->body->activate(true);
+    state.WakeOverlapping(*slot->body);
+  } else {
+    state.WakeOverlapping(*slot->body);
+    state.world.removeRigidBody(slot->body.get());
+    slot->enabled = false;
+  }
+  return true;
+}
+
+bool PhysicsWorld::SetIsTrigger(ColliderId id, bool isTrigger) {
+  State& state = *m_State;
+  State::Slot* slot = state.Find(id);
+  if (slot == nullptr) return false;
+  btRigidBody& body = *slot->body;
+  if (State::IsTrigger(body) == isTrigger) return true;
+  const int flags = body.getCollisionFlags();
+  body.setCollisionFlags(isTrigger ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE
+                                   : flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  if (slot->enabled) {
+    if (!body.isStaticObject()) body.activate(true);
+    state.WakeOverlapping(body);
+  }
+  return true;
+}
+
+bool PhysicsWorld::SetKinematic(ColliderId id, bool kinematic) {
+  State& state = *m_State;
+  State::Slot* slot = state.Find(id);
+  if (slot == nullptr || slot->motion == MotionType::Static) return false;
+  const MotionType wanted = kinematic ? MotionType::Kinematic : MotionType::Dynamic;
+  if (slot->motion == wanted) return true;
+
+  btRigidBody& body = *slot->body;
+  const bool wasEnabled = slot->enabled;
+  // Bullet files bodies by type when they join the world, so switch outside it.
+  if (wasEnabled) state.world.removeRigidBody(&body);
+  slot->enabled = false;
+  slot->motion = wanted;
+  if (kinematic) {
+    body.setMassProps(0.0f, btVector3(0, 0, 0));
+    body.setCollisionFlags((body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                           btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+  } else {
+    btVector3 inertia(0, 0, 0);
+    slot->shape->calculateLocalInertia(slot->mass, inertia);
+    body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.setMassProps(slot->mass, inertia);
+    body.updateInertiaTensor();
+  }
+  if (wasEnabled) {
+    state.AddToWorld(*slot);
+    body.activate(true);
+  }
+  return true;
+}
+
+bool PhysicsWorld::SetTransform(ColliderId id, glm::vec3 position, glm::quat rotation) {
+  State& state = *m_State;
+  State::Slot* slot = state.Find(id);
+  const std::optional<glm::quat> unit = Normalised(rotation);
+  if (slot == nullptr || !IsFinite(position) || !unit) return false;
+  // A teleport overrides moves queued earlier in the frame.
+  slot->move.hasPosition = false;
+  slot->move.hasRotation = false;
+  state.Teleport(*slot, position, *unit);
+  return true;
+}
+
+bool PhysicsWorld::MovePosition(ColliderId id, glm::vec3 position) {
+  State& state = *m_State;
+  State::Slot* slot = state.Find(id);
+  if (slot == nullptr || !IsFinite(position)) return false;
+  slot->move.hasPosition = true;
+  slot->move.position = position;
+  state.QueueMove(id, *slot);
+  return true;
+}
+
+bool PhysicsWorld::MoveRotation(ColliderId id, glm::quat rotation) {
+  State& state = *m_State;
+  State::Slot* slot = state.Find(id);
+  const std::optional<glm::quat> unit = Normalised(rotation);
+  if (slot == nullptr || !unit) return false;
+  slot->move.hasRotation = true;
+  slot->move.rotation = *unit;
+  state.QueueMove(id, *slot);
+  return true;
+}
+
+std::optional<ColliderTransform> PhysicsWorld::GetTransform(ColliderId id) const {
+  const State::Slot* slot = m_State->Find(id);
+  if (slot == nullptr) return std::nullopt;
+  return State::ColliderTransformOf(*slot);
+}
+
+bool PhysicsWorld::SetVelocity(ColliderId id, glm::vec3 velocity) {
+  State::Slot* slot = m_State->Find(id);
+  if (slot == nullptr || slot->motion != MotionType::Dynamic || !IsFinite(velocity)) return false;
+  slot->body->setLinearVelocity(ToBt(velocity));
+  slot->body->activate(true);
+  return true;
+}
+
+bool PhysicsWorld::SetAngularVelocity(ColliderId id, glm::vec3 angularVelocity) {
+  State::Slot* slot = m_State->Find(id);
+  if (slot == nullptr || slot->motion != MotionType::Dynamic || !IsFinite(angularVelocity)) return false;
+  slot->body->setAngularVelocity(ToBt(angularVelocity));
+  slot->body->activate(true);
+  return true;
+}
+
+std::optional<glm::vec3> PhysicsWorld::GetVelocity(ColliderId id) const {
+  const State::Slot* slot = m_State->Find(id);
+  if (slot == nullptr) return std::nullopt;
+  if (slot->motion == MotionType::Static) return glm::vec3(0.0f);
+  return ToGlm(slot->body->getLinearVelocity());
+}
+
+void PhysicsWorld::SetGravity(glm::vec3 gravity) {
+  State& state = *m_State;
+  if (!IsFinite(gravity)) return;
+  state.world.setGravity(ToBt(gravity));
+  // Bullet only hands the new gravity to awake bodies; sleeping ones must
+  // feel it too once they wake, so give it to every body and wake them all.
+  for (State::Slot& slot : state.slots) {
+    if (!slot.alive || slot.motion != MotionType::Dynamic) continue;
+    if ((slot.body->getFlags() & BT_DISABLE_WORLD_GRAVITY) == 0) slot.body->setGravity(ToBt(gravity));
+    slot.body->activate(true);
+  }
+}
+
+glm::vec3 PhysicsWorld::Gravity() const { return ToGlm(m_State->world.getGravity()); }
+
+void PhysicsWorld::Step(float dt) {
+  State& state = *m_State;
+  if (!std::isfinite(dt) || dt <= 0.0f) {
+    state.contacts.ClearEvents();
+    return;
+  }
+  state.ApplyPendingMoves();
+  // No substeps of Bullet's own: exactly one step of dt.
+  state.world.stepSimulation(dt, 0);
+  state.CollectTouches();
+}
+
+const std::vector<ContactEvent>& PhysicsWorld::Events() const { return m_State->contacts.Events(); }
+
+std::optional<RayHit> PhysicsWorld::RayCast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                            bool hitTriggers) const {
+  const float length = glm::length(direction);
+  if (!IsFinite(origin) || !std::isfinite(length) || length <= 0.0f || !std::isfinite(maxDistance) ||
+      maxDistance <= 0.0f) {
+    return std::nullopt;
+  }
+  const State& state = *m_State;
+  const btVector3 from = ToBt(origin);
+  const btVector3 to = ToBt(origin + direction * (maxDistance / length));
+  NearestRayHit nearest(from, to, hitTriggers);
+  state.world.rayTest(from, to, nearest);
+  if (!nearest.hasHit()) return std::nullopt;
+
+  const ColliderId id = state.IdOf(*nearest.m_collisionObject);
+  RayHit hit;
+  hit.id = id;
+  hit.userData = state.userData[id.index];
+  hit.point = ToGlm(nearest.m_hitPointWorld);
+  hit.normal = glm::normalize(ToGlm(nearest.m_hitNormalWorld));
+  hit.distance = nearest.m_closestHitFraction * maxDistance;
+  return hit;
+}
+
+}  // namespace engine

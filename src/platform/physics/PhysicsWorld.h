@@ -1,0 +1,120 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/physics/ColliderDesc.h"
+#include "platform/physics/ColliderId.h"
+#include "platform/physics/ContactEvent.h"
+#include "platform/physics/RayHit.h"
+
+namespace engine {
+
+struct ColliderTransform {
+  glm::vec3 position{0.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+// A rigid-body world of colliders named by ids, stepped at a fixed rate by
+// the caller. It knows nothing of scenes: userData is handed back untouched.
+//
+// Contacts and their events:
+// - Static colliders never pair with each other. Every other pair may touch.
+// - A pair is a trigger pair when either side is a trigger; otherwise it is a
+//   collision pair. Kinematic and static colliders do not push each other, but
+//   their touching is still reported as a collision.
+// - "Touching" means Bullet holds a contact point for the pair, found at the
+//   start of the step (after teleports and kinematic moves are applied).
+//   Two boxes touch only while they meet or overlap; a pair with a sphere or
+//   capsule also touches across a gap of up to about 2 % of the smaller
+//   shape's bounding radius. Bullet keeps points it has until the shapes part by that
+//   much, which stops resting contacts from flickering.
+// - Disabling or removing a collider ends its pairs: the next Step reports
+//   one Exit for each (unless it was enabled again before that Step and
+//   still touches), and nothing about a removed collider after that.
+// - Step allocates nothing of its own once its buffers have grown to the
+//   scene (what Bullet allocates inside is Bullet's affair).
+//
+// Calls with a stale or unknown id change nothing and return false or empty.
+// Not thread-safe. A moved-from world may only be destroyed or assigned to.
+class PhysicsWorld {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld();
+  PhysicsWorld(PhysicsWorld&&) noexcept;
+  PhysicsWorld& operator=(PhysicsWorld&&) noexcept;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // Adds an enabled collider. Throws std::invalid_argument (naming the field
+  // and the userData) for sizes, scale, mass, position or rotation that are
+  // not finite or not above zero where they must be.
+  ColliderId AddCollider(const ColliderDesc& desc);
+  // Removes the collider; its id goes stale at once. Bodies resting on it wake.
+  bool RemoveCollider(ColliderId id);
+  // True while the id names a collider of this world.
+  bool Contains(ColliderId id) const;
+
+  // A disabled collider keeps its settings (and may still be moved) but takes
+  // no part in contacts or ray casts. Bodies resting on it wake.
+  bool SetEnabled(ColliderId id, bool enabled);
+  // Switches between trigger and solid; its pairs report Exit of the old kind
+  // and Enter of the new one on the next step.
+  bool SetIsTrigger(ColliderId id, bool isTrigger);
+  // Switches a dynamic collider to kinematic and back (mass as given at
+  // creation). Returns false for static colliders and stale ids.
+  bool SetKinematic(ColliderId id, bool kinematic);
+
+  // Teleports the collider now, any motion type, overriding a move queued
+  // this frame. Dynamic bodies keep their velocity; a kinematic one gains
+  // none from the jump. Returns false for non-finite input.
+  bool SetTransform(ColliderId id, glm::vec3 position, glm::quat rotation);
+  // Moves the collider to the position (metres, world) during the next step:
+  // a kinematic collider sweeps there and pushes dynamic bodies on its way;
+  // other colliders are teleported at the start of the step. Returns false
+  // for non-finite input.
+  bool MovePosition(ColliderId id, glm::vec3 position);
+  // As MovePosition, for the rotation.
+  bool MoveRotation(ColliderId id, glm::quat rotation);
+  // Position and rotation of the collider's origin (not of its shape centre).
+  std::optional<ColliderTransform> GetTransform(ColliderId id) const;
+
+  // Linear velocity in m/s, dynamic colliders only (wakes the body).
+  bool SetVelocity(ColliderId id, glm::vec3 velocity);
+  // Angular velocity in rad/s about the world axes, dynamic colliders only.
+  bool SetAngularVelocity(ColliderId id, glm::vec3 angularVelocity);
+  // Linear velocity of the shape centre in m/s; for kinematic colliders the
+  // one implied by the last step's move; zero for static colliders.
+  std::optional<glm::vec3> GetVelocity(ColliderId id) const;
+
+  // World gravity in m/s^2, default (0, -9.81, 0). Wakes every dynamic body;
+  // a non-finite gravity is ignored.
+  void SetGravity(glm::vec3 gravity);
+  glm::vec3 Gravity() const;
+
+  // Advances the simulation by exactly dt seconds (one step; the caller keeps
+  // the fixed-rate accumulator) and derives the step's contact events. A dt
+  // that is not finite or not above zero steps nothing and leaves no events.
+  void Step(float dt);
+  // Events of the last Step, valid until the next one. Ordered by pair (lower
+  // collider index, then higher), one event per pair, except that a pair which
+  // changed kind reports its Exit followed by its Enter.
+  const std::vector<ContactEvent>& Events() const;
+
+  // The nearest collider the ray meets within maxDistance metres of origin.
+  // direction need not be unit length. A zero or non-finite direction, or a
+  // maxDistance not finite or not above zero, hits nothing. A ray starting
+  // inside a collider does not hit that collider.
+  std::optional<RayHit> RayCast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                bool hitTriggers = true) const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> m_State;
+};
+
+}  // namespace engine

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/physics/PhysicsTestScene.h"
+
+namespace engine {
+namespace {
+
+using physics_test::Box;
+using physics_test::Ground;
+using physics_test::kStep;
+using physics_test::Sphere;
+using physics_test::StepMany;
+
+const glm::quat kIdentity(1.0f, 0.0f, 0.0f, 0.0f);
+
+TEST(PhysicsWorldMotion, KinematicMovePositionArrivesDuringTheNextStep) {
+  PhysicsWorld world;
+  const ColliderId mover = world.AddCollider(Box(MotionType::Kinematic, glm::vec3(0.0f), glm::vec3(0.5f), 1));
+
+  ASSERT_TRUE(world.MovePosition(mover, glm::vec3(0.5f, 0.0f, 0.0f)));
+  EXPECT_FLOAT_EQ(world.GetTransform(mover)->position.x, 0.0f);  // not before the step
+  world.Step(kStep);
+
+  EXPECT_NEAR(world.GetTransform(mover)->position.x, 0.5f, 1e-5f);
+  EXPECT_NEAR(world.GetVelocity(mover)->x, 0.5f / kStep, 1e-2f);
+  world.Step(kStep);
+  EXPECT_NEAR(world.GetVelocity(mover)->x, 0.0f, 1e-4f);  // no move, no velocity
+}
+
+TEST(PhysicsWorldMotion, KinematicMoveRotationTurnsAboutTheColliderOrigin) {
+  PhysicsWorld world;
+  ColliderDesc desc = Box(MotionType::Kinematic, glm::vec3(0.0f), glm::vec3(0.5f), 1);
+  desc.shape.centre = glm::vec3(2.0f, 0.0f, 0.0f);
+  const ColliderId arm = world.AddCollider(desc);
+  const glm::quat quarterTurn = glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+
+  world.MoveRotation(arm, quarterTurn);
+  world.Step(kStep);
+
+  EXPECT_NEAR(glm::length(world.GetTransform(arm)->position), 0.0f, 1e-5f);
+  EXPECT_NEAR(std::abs(glm::dot(world.GetTransform(arm)->rotation, quarterTurn)), 1.0f, 1e-5f);
+  // The shape swung from +x to -z.
+  const std::optional<RayHit> hit = world.RayCast(glm::vec3(0.0f, 5.0f, -2.0f), glm::vec3(0.0f, -1.0f, 0.0f), 10.0f);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->id, arm);
+}
+
+TEST(PhysicsWorldMotion, KinematicMovePushesDynamicBody) {
+  PhysicsWorld world;
+  world.SetGravity(glm::vec3(0.0f));
+  const ColliderId pusher =
+      world.AddCollider(Box(MotionType::Kinematic, glm::vec3(-1.0f, 0.0f, 0.0f), glm::vec3(0.5f), 1));
+  const ColliderId ball = world.AddCollider(Sphere(MotionType::Dynamic, glm::vec3(0.0f), 0.4f, 2));
+
+  for (int i = 1; i <= 30; ++i) {
+    world.MovePosition(pusher, glm::vec3(-1.0f + 0.05f * static_cast<float>(i), 0.0f, 0.0f));
+    world.Step(kStep);
+  }
+
+  EXPECT_GT(world.GetTransform(ball)->position.x, 1.0f);
+  EXPECT_NEAR(world.GetTransform(pusher)->position.x, 0.5f, 1e-5f);
+}
+
+TEST(PhysicsWorldMotion, SetTransformTeleportsAtOnceAndKeepsVelocity) {
+  PhysicsWorld world;
+  ColliderDesc desc = Sphere(MotionType::Dynamic, glm::vec3(0.0f), 0.5f, 1);
+  desc.useGravity = false;
+  const ColliderId ball = world.AddCollider(desc);
+  world.SetVelocity(ball, glm::vec3(0.0f, 0.0f, 6.0f));
+
+  ASSERT_TRUE(world.SetTransform(ball, glm::vec3(10.0f, 0.0f, 0.0f), kIdentity));
+  EXPECT_FLOAT_EQ(world.GetTransform(ball)->position.x, 10.0f);
+  world.Step(kStep);
+
+  EXPECT_NEAR(world.GetTransform(ball)->position.x, 10.0f, 1e-5f);
+  EXPECT_NEAR(world.GetTransform(ball)->position.z, 6.0f * kStep, 1e-4f);
+}
+
+TEST(PhysicsWorldMotion, TeleportRejectsNonFiniteInput) {
+  PhysicsWorld world;
+  const ColliderId box = world.AddCollider(Box(MotionType::Static, glm::vec3(1.0f), glm::vec3(0.5f), 1));
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+
+  EXPECT_FALSE(world.SetTransform(box, glm::vec3(nan), kIdentity));
+  EXPECT_FALSE(world.SetTransform(box, glm::vec3(0.0f), glm::quat(0.0f, 0.0f, 0.0f, 0.0f)));
+  EXPECT_FALSE(world.MovePosition(box, glm::vec3(0.0f, nan, 0.0f)));
+  EXPECT_EQ(world.GetTransform(box)->position, glm::vec3(1.0f));
+}
+
+TEST(PhysicsWorldMotion, DynamicBodyWithoutGravityFloats) {
+  PhysicsWorld world;
+  ColliderDesc floating = Sphere(MotionType::Dynamic, glm::vec3(0.0f, 5.0f, 0.0f), 0.5f, 1);
+  floating.useGravity = false;
+  const ColliderId balloon = world.AddCollider(floating);
+  const ColliderId stone = world.AddCollider(Sphere(MotionType::Dynamic, glm::vec3(3.0f, 5.0f, 0.0f), 0.5f, 2));
+
+  StepMany(world, 60);
+
+  EXPECT_FLOAT_EQ(world.GetTransform(balloon)->position.y, 5.0f);
+  EXPECT_LT(world.GetTransform(stone)->position.y, 1.0f);
+}
+
+TEST(PhysicsWorldMotion, NewGravityReachesSleepingBodies) {
+  PhysicsWorld world;
+  world.AddCollider(Ground(1));
+  const ColliderId box = world.AddCollider(Box(MotionType::Dynamic, glm::vec3(0.0f, 0.5f, 0.0f), glm::vec3(0.5f), 2));
+  StepMany(world, 300);  // asleep by now
+
+  world.SetGravity(glm::vec3(0.0f, 9.81f, 0.0f));
+  StepMany(world, 30);
+
+  EXPECT_GT(world.GetTransform(box)->position.y, 1.5f);
+  EXPECT_EQ(world.Gravity(), glm::vec3(0.0f, 9.81f, 0.0f));
+}
+
+TEST(PhysicsWorldMotion, SetKinematicHoldsABodyAndReleasesIt) {
+  PhysicsWorld world;
+  const ColliderId box = world.AddCollider(Box(MotionType::Dynamic, glm::vec3(0.0f, 5.0f, 0.0f), glm::vec3(0.5f), 1));
+  ASSERT_TRUE(world.SetKinematic(box, true));
+  StepMany(world, 30);
+  EXPECT_FLOAT_EQ(world.GetTransform(box)->position.y, 5.0f);
+  EXPECT_FALSE(world.SetVelocity(box, glm::vec3(1.0f)));
+
+  ASSERT_TRUE(world.SetKinematic(box, false));
+  StepMany(world, 30);
+
+  EXPECT_LT(world.GetTransform(box)->position.y, 4.0f);
+}
+
+TEST(PhysicsWorldMotion, SetKinematicKeepsAnOngoingContact) {
+  PhysicsWorld world;
+  world.AddCollider(Ground(1));
+  const ColliderId box = world.AddCollider(Box(MotionType::Dynamic, glm::vec3(0.0f, 0.5f, 0.0f), glm::vec3(0.5f), 2));
+  StepMany(world, 10);
+
+  world.SetKinematic(box, true);
+  world.Step(kStep);
+
+  ASSERT_EQ(physics_test::EventsOf(world, box).size(), 1u);
+  EXPECT_EQ(physics_test::EventsOf(world, box).front().type, ContactEventType::CollisionStay);
+}
+
+TEST(PhysicsWorldMotion, StaticColliderCannotBecomeKinematicOrTakeVelocity) {
+  PhysicsWorld world;
+  const ColliderId wall = world.AddCollider(Box(MotionType::Static, glm::vec3(0.0f), glm::vec3(0.5f), 1));
+
+  EXPECT_FALSE(world.SetKinematic(wall, true));
+  EXPECT_FALSE(world.SetVelocity(wall, glm::vec3(1.0f)));
+  EXPECT_EQ(world.GetVelocity(wall), glm::vec3(0.0f));
+}
+
+TEST(PhysicsWorldMotion, NonPositiveStepDoesNothing) {
+  PhysicsWorld world;
+  world.AddCollider(Ground(1));
+  const ColliderId ball = world.AddCollider(Sphere(MotionType::Dynamic, glm::vec3(0.0f, 0.5f, 0.0f), 0.5f, 2));
+  world.Step(kStep);
+  ASSERT_FALSE(world.Events().empty());
+
+  for (const float dt : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+    world.Step(dt);
+    EXPECT_TRUE(world.Events().empty());
+    EXPECT_NEAR(world.GetTransform(ball)->position.y, 0.5f, 0.01f);
+  }
+  world.Step(kStep);
+  ASSERT_EQ(world.Events().size(), 1u);
+  EXPECT_EQ(world.Events().front().type, ContactEventType::CollisionStay);
+}
+
+}  // namespace
+}  // namespace engine
