@@ -11,6 +11,8 @@
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Application.h"
 #include "platform/effects/EffectsSetup.h"
+#include "platform/navigation/NavigationSetup.h"
+#include "platform/physics/PhysicsSetup.h"
 #include "platform/ui/UiSetup.h"
 
 namespace zurlings {
@@ -21,6 +23,9 @@ void InstallGame(engine::Application& app) {
   engine::RegisterCameraComponents(types);
   engine::RegisterUiComponents(types);
   engine::RegisterEffectsComponents(types);
+  engine::RegisterPhysicsComponents(types);
+  engine::RegisterNavigationComponents(types);
+  engine::InstallPhysicsSystem(app);
   engine::InstallAnimationSystem(app);
   engine::InstallCameraSystem(app);
   engine::InstallUiSystem(app);

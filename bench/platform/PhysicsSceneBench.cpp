@@ -1,0 +1,151 @@
+// One physics step of a settled scene through the scene components (PhysicsSystem
+// with its transform sync and hook calls) against the same work on a bare
+// PhysicsWorld, in the same run: 500 dynamic spheres resting on a ground box and
+// 20 trigger boxes over parts of the field, each object carrying one listener
+// component that hears every contact hook.
+//
+// Arg 0: the spheres are asleep. Arg 1: every sphere is woken before each step.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Application.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsSetup.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace {
+
+constexpr int kColumns = 25;
+constexpr int kRows = 20;  // 500 spheres
+constexpr float kSpacing = 2.0f;
+constexpr float kRadius = 0.5f;
+constexpr int kTriggers = 20;
+constexpr glm::vec3 kTriggerSize{5.0f, 2.0f, 5.0f};
+constexpr glm::vec3 kGroundSize{120.0f, 1.0f, 120.0f};
+constexpr float kStep = 1.0f / 60.0f;
+constexpr int kSettleSteps = 300;
+
+glm::vec3 SpherePosition(int column, int row) {
+  return {kSpacing * static_cast<float>(column), kRadius, kSpacing * static_cast<float>(row)};
+}
+glm::vec3 TriggerPosition(int trigger) {
+  return {10.0f * static_cast<float>(trigger % 5) + 3.0f, 0.5f, 10.0f * static_cast<float>(trigger / 5) + 3.0f};
+}
+
+// Counts hooks, so that the calls cannot be optimised away.
+class Listener final : public engine::Component {
+ public:
+  size_t heard = 0;
+  void OnTriggerEnter(engine::Collider&) override { ++heard; }
+  void OnTriggerStay(engine::Collider&) override { ++heard; }
+  void OnTriggerExit(engine::Collider&) override { ++heard; }
+  void OnCollisionEnter(const engine::Collision&) override { ++heard; }
+  void OnCollisionStay(const engine::Collision&) override { ++heard; }
+  void OnCollisionExit(const engine::Collision&) override { ++heard; }
+};
+
+struct ComponentScene {
+  std::unique_ptr<engine::Application> app;
+  engine::PhysicsSystem* physics = nullptr;
+  std::vector<engine::Rigidbody*> spheres;
+
+  ComponentScene() {
+    app = std::make_unique<engine::Application>(
+        engine::ApplicationConfig{.assetRoot = {}, .openStore = {}, .logFile = {}, .echoLog = false, .seed = 1});
+    engine::InstallPhysicsSystem(*app);
+    engine::Scene& scene = app->LoadEmptyScene();
+    physics = scene.GetSystem<engine::PhysicsSystem>();
+    engine::GameObject* ground = scene.CreateObject("Ground");
+    ground->SetPosition(glm::vec3(0.0f, -kGroundSize.y * 0.5f, 0.0f));
+    ground->AddComponent<engine::BoxCollider>()->SetSize(kGroundSize);
+    ground->AddComponent<Listener>();
+    for (int trigger = 0; trigger < kTriggers; ++trigger) {
+      engine::GameObject* volume = scene.CreateObject("Trigger");
+      volume->SetPosition(TriggerPosition(trigger));
+      auto* box = volume->AddComponent<engine::BoxCollider>();
+      box->SetSize(kTriggerSize);
+      box->SetIsTrigger(true);
+      volume->AddComponent<Listener>();
+    }
+    for (int row = 0; row < kRows; ++row) {
+      for (int column = 0; column < kColumns; ++column) {
+        engine::GameObject* sphere = scene.CreateObject("Sphere");
+        sphere->SetPosition(SpherePosition(column, row));
+        sphere->AddComponent<engine::SphereCollider>()->SetRadius(kRadius);
+        spheres.push_back(sphere->AddComponent<engine::Rigidbody>());
+        sphere->AddComponent<Listener>();
+      }
+    }
+  }
+  void WakeAll() {
+    for (engine::Rigidbody* sphere : spheres) sphere->SetVelocity(glm::vec3(0.0f));
+  }
+  size_t Step() {
+    physics->FixedStep(kStep);
+    return physics->World().Events().size();
+  }
+};
+
+struct WorldScene {
+  engine::PhysicsWorld world;
+  std::vector<engine::ColliderId> spheres;
+
+  WorldScene() {
+    engine::ColliderDesc ground;
+    ground.shape = engine::ColliderShape::Box(kGroundSize * 0.5f);
+    ground.position = glm::vec3(0.0f, -kGroundSize.y * 0.5f, 0.0f);
+    world.AddCollider(ground);
+    for (int trigger = 0; trigger < kTriggers; ++trigger) {
+      engine::ColliderDesc volume;
+      volume.shape = engine::ColliderShape::Box(kTriggerSize * 0.5f);
+      volume.isTrigger = true;
+      volume.position = TriggerPosition(trigger);
+      world.AddCollider(volume);
+    }
+    for (int row = 0; row < kRows; ++row) {
+      for (int column = 0; column < kColumns; ++column) {
+        engine::ColliderDesc sphere;
+        sphere.shape = engine::ColliderShape::Sphere(kRadius);
+        sphere.motion = engine::MotionType::Dynamic;
+        sphere.position = SpherePosition(column, row);
+        spheres.push_back(world.AddCollider(sphere));
+      }
+    }
+  }
+  void WakeAll() {
+    for (engine::ColliderId sphere : spheres) world.SetVelocity(sphere, glm::vec3(0.0f));
+  }
+  size_t Step() {
+    world.Step(kStep);
+    return world.Events().size();
+  }
+};
+
+template <typename Scene>
+void BM_SettledStep(benchmark::State& state) {
+  Scene scene;
+  for (int i = 0; i < kSettleSteps; ++i) scene.Step();
+  const bool awake = state.range(0) != 0;
+  size_t events = 0;
+  for (auto _ : state) {
+    if (awake) scene.WakeAll();
+    events = scene.Step();
+    benchmark::DoNotOptimize(events);
+  }
+  state.counters["events"] = static_cast<double>(events);
+}
+
+void BM_BarePhysicsWorldStep(benchmark::State& state) { BM_SettledStep<WorldScene>(state); }
+void BM_PhysicsSystemStep(benchmark::State& state) { BM_SettledStep<ComponentScene>(state); }
+
+}  // namespace
+
+BENCHMARK(BM_BarePhysicsWorldStep)->ArgName("awake")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsSystemStep)->ArgName("awake")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/content/Fields.h"
+#include "platform/core/Component.h"
+#include "platform/math/Math.h"
+#include "platform/navigation/NavGeometry.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavMeshSettings.h"
+#include "platform/navigation/NavPath.h"
+
+namespace engine {
+
+// The walkable surface of the geometry under its object. Content fields
+// "CellSize", "CellHeight", "AgentRadius", "AgentHeight", "AgentMaxClimb",
+// "AgentMaxSlope" are the build settings (see NavMeshSettings). Nothing is
+// built until BuildNavMesh is called; until then every query fails.
+class NavMeshSurface final : public Component {
+ public:
+  static void Describe(Fields<NavMeshSurface>& f);
+
+  // The settings the next BuildNavMesh uses.
+  NavMeshSettings Settings() const;
+  void SetSettings(const NavMeshSettings& settings);
+
+  // Rebuilds the mesh now (blocking) from every active, enabled, solid
+  // BoxCollider at or below this object, in world space, leaving out subtrees
+  // whose NavMeshModifier ignores them. A box standing more than the climb above
+  // the lowest box top is also an obstacle, so its lid stays off the mesh. With
+  // nothing walkable it logs a warning naming this object and the mesh is empty.
+  void BuildNavMesh();
+  // The geometry BuildNavMesh would use right now.
+  NavGeometry CollectGeometry() const;
+
+  // See NavMesh::FindPath; false (no corners) before a build and on an empty mesh.
+  bool FindPath(Vec3 from, Vec3 to, NavPath& out) const { return m_Mesh.FindPath(from, to, out); }
+  // See NavMesh::SamplePosition.
+  bool SamplePosition(Vec3 point, Vec3& onMesh) const { return m_Mesh.SamplePosition(point, onMesh); }
+  const NavMesh& Mesh() const { return m_Mesh; }
+
+ private:
+  // One authored field each, defaults as NavMeshSettings.
+  float m_CellSize = NavMeshSettings{}.cellSize;
+  float m_CellHeight = NavMeshSettings{}.cellHeight;
+  float m_AgentRadius = NavMeshSettings{}.agentRadius;
+  float m_AgentHeight = NavMeshSettings{}.agentHeight;
+  float m_AgentMaxClimb = NavMeshSettings{}.agentMaxClimb;
+  float m_AgentMaxSlope = NavMeshSettings{}.agentMaxSlope;
+  NavMesh m_Mesh;
+};
+
+}  // namespace engine

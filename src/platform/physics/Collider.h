@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/content/Fields.h"
+#include "platform/core/Component.h"
+#include "platform/math/Math.h"
+#include "platform/physics/ColliderDesc.h"
+
+namespace engine {
+
+class PhysicsSystem;
+class Rigidbody;
+
+// A volume of its object in the scene's physics world. It joins the world when
+// it becomes active and enabled and leaves it when it stops being so, which
+// ends its contacts at once (see PhysicsSystem). Its body is the Rigidbody on
+// its own object or the nearest parent, else it is static. The object's world
+// scale is read when the collider joins.
+class Collider : public Component {
+ public:
+  bool IsTrigger() const { return m_IsTrigger; }
+  // Switches between trigger and solid; contacts of the old kind exit and those
+  // of the new kind enter on the next physics step.
+  void SetIsTrigger(bool isTrigger);
+  // Offset of the volume from the object's origin, in the object's space.
+  Vec3 Center() const { return m_Center; }
+  // Takes effect at once: the collider leaves and joins the world again.
+  void SetCenter(Vec3 center);
+
+  // The volume in the object's own space, before its scale.
+  virtual ColliderShape Shape() const = 0;
+  // The Rigidbody this collider moves with, or nullptr when it is static.
+  Rigidbody* AttachedRigidbody() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ protected:
+  // Lists the fields every collider shares ("IsTrigger", "Center").
+  template <class T>
+  static void DescribeCollider(Fields<T>& f) {
+    f.Add("IsTrigger", &Collider::m_IsTrigger).Add("Center", &Collider::m_Center);
+  }
+  // Shape changes made by game code: rejoins the world when the collider is in it.
+  void ShapeChanged();
+
+ private:
+  friend class PhysicsSystem;
+  static constexpr uint32_t kNotInWorld = UINT32_MAX;
+
+  PhysicsSystem* System() const;
+
+  bool m_IsTrigger = false;
+  Vec3 m_Center{0.0f};
+  uint32_t m_Slot = kNotInWorld;  // the system's record of this collider while in the world
+};
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace engine {
+
+class Application;
+class TypeRegistry;
+
+// Makes "BoxCollider", "SphereCollider", "CapsuleCollider" and "Rigidbody" known to content.
+void RegisterPhysicsComponents(TypeRegistry& types);
+// Gives every scene loaded from now on its PhysicsSystem. Call once at start-up,
+// before the first scene load: colliders of a scene without one stay out of physics.
+void InstallPhysicsSystem(Application& app);
+
+}  // namespace engine

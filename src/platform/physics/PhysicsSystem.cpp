@@ -1,0 +1,314 @@
+#include "platform/physics/PhysicsSystem.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/camera/Camera.h"
+#include "platform/core/Application.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+uint64_t UserData(uint32_t index, uint32_t generation) { return (uint64_t{generation} << 32) | index; }
+uint32_t SlotIndex(uint64_t userData) { return static_cast<uint32_t>(userData & 0xffffffffu); }
+uint32_t SlotGeneration(uint64_t userData) { return static_cast<uint32_t>(userData >> 32); }
+
+bool IsExit(ContactEventType type) {
+  return type == ContactEventType::TriggerExit || type == ContactEventType::CollisionExit;
+}
+bool IsTrigger(ContactEventType type) {
+  return type == ContactEventType::TriggerEnter || type == ContactEventType::TriggerStay ||
+         type == ContactEventType::TriggerExit;
+}
+bool IsEnter(ContactEventType type) {
+  return type == ContactEventType::TriggerEnter || type == ContactEventType::CollisionEnter;
+}
+
+}  // namespace
+
+PhysicsSystem::PhysicsSystem(Scene& scene) : m_Scene(scene) {}
+
+PhysicsSystem::~PhysicsSystem() = default;
+
+// ---- membership
+
+Rigidbody* PhysicsSystem::FindBody(const GameObject& object) {
+  for (const GameObject* o = &object; o; o = o->Parent()) {
+    if (Rigidbody* body = o->GetComponent<Rigidbody>(); body && body->m_InWorld) return body;
+  }
+  return nullptr;
+}
+
+void PhysicsSystem::Join(Collider& collider) {
+  if (collider.m_Slot != Collider::kNotInWorld) return;
+  GameObject& object = collider.Owner();
+  Rigidbody* body = FindBody(object);
+  const bool lead = body && &body->Owner() == &object && body->m_LeadSlot == Rigidbody::kNoLead;
+
+  uint32_t index = 0;
+  if (!m_FreeSlots.empty()) {
+    index = m_FreeSlots.back();
+    m_FreeSlots.pop_back();
+  } else {
+    index = static_cast<uint32_t>(m_Slots.size());
+    m_Slots.emplace_back();
+  }
+  Slot& slot = m_Slots[index];
+
+  ColliderDesc desc;
+  desc.shape = collider.Shape();
+  desc.isTrigger = collider.IsTrigger();
+  desc.position = object.Position();
+  desc.rotation = object.Rotation();
+  desc.scale = object.LossyScale();
+  desc.userData = UserData(index, slot.generation);
+  if (body) {
+    desc.motion = lead && !body->IsKinematic() ? MotionType::Dynamic : MotionType::Kinematic;
+    desc.mass = body->Mass();
+    desc.useGravity = body->UseGravity();
+  }
+  try {
+    slot.id = m_World.AddCollider(desc);
+  } catch (const std::invalid_argument& error) {
+    // A zero size or scale (an object shrunk to nothing by a tween) must not stop
+    // the game: the collider simply takes no part until it joins again.
+    m_FreeSlots.push_back(index);
+    m_Scene.App().Log().Write("physics: collider on '" + object.Name() + "' left out of the world: " + error.what());
+    return;
+  }
+  slot.collider = &collider;
+  slot.body = body;
+  slot.bodyObject = body && &body->Owner() != &object ? &body->Owner() : nullptr;
+  slot.lead = lead;
+  slot.sweeping = false;
+  slot.position = desc.position;
+  slot.rotation = desc.rotation;
+  collider.m_Slot = index;
+  if (lead) body->m_LeadSlot = index;
+}
+
+void PhysicsSystem::Leave(Collider& collider) { Remove(collider, false); }
+
+void PhysicsSystem::Rejoin(Collider& collider) {
+  Remove(collider, true);
+  if (collider.IsActiveAndEnabled()) Join(collider);
+}
+
+void PhysicsSystem::TriggerChanged(Collider& collider) {
+  m_World.SetIsTrigger(m_Slots[collider.m_Slot].id, collider.IsTrigger());
+}
+
+void PhysicsSystem::BodiesChangedUnder(GameObject& root) {
+  std::vector<Ref<Collider>> moved;
+  for (const Slot& slot : m_Slots)
+    if (slot.collider && slot.collider->Owner().IsInside(root)) moved.emplace_back(slot.collider);
+  // All leave before any joins, so the body's lead is chosen among all of them.
+  for (const Ref<Collider>& ref : moved)
+    if (Collider* c = ref.Get()) Remove(*c, true);
+  for (const Ref<Collider>& ref : moved)
+    if (Collider* c = ref.Get(); c && c->IsActiveAndEnabled()) Join(*c);
+}
+
+Rigidbody* PhysicsSystem::BodyOf(const Collider& collider) const {
+  return collider.m_Slot == Collider::kNotInWorld ? nullptr : m_Slots[collider.m_Slot].body;
+}
+
+ColliderId PhysicsSystem::LeadId(const Rigidbody& body) const {
+  return body.m_LeadSlot == Rigidbody::kNoLead ? ColliderId{} : m_Slots[body.m_LeadSlot].id;
+}
+
+void PhysicsSystem::Remove(Collider& collider, bool notifySelf) {
+  const uint32_t index = collider.m_Slot;
+  if (index == Collider::kNotInWorld) return;
+  Slot& slot = m_Slots[index];
+  m_World.RemoveCollider(slot.id);
+  if (slot.lead) slot.body->m_LeadSlot = Rigidbody::kNoLead;
+  Side self{&collider, slot.bodyObject, std::nullopt};
+  const uint32_t nextGeneration = slot.generation + 1;
+  slot = Slot{};
+  slot.generation = nextGeneration;
+  m_FreeSlots.push_back(index);
+  collider.m_Slot = Collider::kNotInWorld;
+
+  // The world reports these pairs' exits on its next step, but by then a
+  // destroyed collider could no longer be named, so they end here and now.
+  struct Ended {
+    Side other;
+    bool trigger;
+    Vec3 point;
+    Vec3 normalTowardsSelf;
+  };
+  std::vector<Ended> ended;
+  for (auto it = m_Contacts.begin(); it != m_Contacts.end();) {
+    const auto a = static_cast<uint32_t>(it->first >> 32);
+    const auto b = static_cast<uint32_t>(it->first & 0xffffffffu);
+    if (a != index && b != index) {
+      ++it;
+      continue;
+    }
+    const Contact& contact = it->second;
+    ended.push_back({SideOf(a == index ? b : a), contact.trigger, contact.point,
+                     a == index ? contact.normal : -contact.normal});
+    it = m_Contacts.erase(it);
+  }
+  // Nothing is told while the scene unloads: every object is going anyway.
+  if (ended.empty() || m_Scene.App().ActiveScene() != &m_Scene) return;
+  for (const Ended& e : ended) {
+    const ContactEventType type = e.trigger ? ContactEventType::TriggerExit : ContactEventType::CollisionExit;
+    Deliver(e.other, self, type, e.point, -e.normalTowardsSelf);
+    if (notifySelf && collider.IsActiveAndEnabled()) Deliver(self, e.other, type, e.point, e.normalTowardsSelf);
+  }
+}
+
+const PhysicsSystem::Slot* PhysicsSystem::Resolve(uint64_t userData) const {
+  const uint32_t index = SlotIndex(userData);
+  if (index >= m_Slots.size()) return nullptr;
+  const Slot& slot = m_Slots[index];
+  return slot.collider && slot.generation == SlotGeneration(userData) ? &slot : nullptr;
+}
+
+bool PhysicsSystem::IsLive(const Side& side) const {
+  return side.collider && (!side.key || IsCurrent(*side.key));
+}
+
+PhysicsSystem::Side PhysicsSystem::SideOf(uint32_t index) const {
+  const Slot& slot = m_Slots[index];
+  return Side{slot.collider, slot.bodyObject, SlotKey{index, slot.generation}};
+}
+
+// ---- stepping
+
+void PhysicsSystem::FixedStep(float fixedDt) {
+  SyncMovedTransforms(true);
+  m_World.Step(fixedDt);
+  PullBodies(fixedDt);
+  DeliverEvents();
+}
+
+void PhysicsSystem::SyncMovedTransforms(bool bodyMoves) {
+  for (Slot& slot : m_Slots) {
+    if (!slot.collider) continue;
+    if (slot.lead && bodyMoves) {
+      Rigidbody& body = *slot.body;
+      if (body.m_PendingPosition || body.m_PendingRotation) {
+        if (body.m_PendingPosition) m_World.MovePosition(slot.id, *body.m_PendingPosition);
+        if (body.m_PendingRotation) m_World.MoveRotation(slot.id, *body.m_PendingRotation);
+        body.m_PendingPosition.reset();
+        body.m_PendingRotation.reset();
+        slot.sweeping = true;
+        continue;
+      }
+    }
+    const GameObject& object = slot.collider->Owner();
+    const Vec3 position = object.Position();
+    const Quat rotation = object.Rotation();
+    if (position != slot.position || rotation != slot.rotation) {
+      m_World.SetTransform(slot.id, position, rotation);
+      slot.position = position;
+      slot.rotation = rotation;
+    }
+  }
+}
+
+void PhysicsSystem::PullBodies(float fixedDt) {
+  for (Slot& slot : m_Slots) {
+    if (!slot.collider || !slot.lead) continue;
+    Rigidbody& body = *slot.body;
+    body.m_RotationBeforeStep = slot.rotation;
+    body.m_LastStep = fixedDt;
+    body.m_SetAngularVelocity.reset();
+    if (slot.sweeping || !body.IsKinematic()) {
+      slot.sweeping = false;
+      const auto transform = m_World.GetTransform(slot.id);
+      if (transform && (transform->position != slot.position || transform->rotation != slot.rotation)) {
+        GameObject& object = slot.collider->Owner();
+        object.SetPosition(transform->position);
+        object.SetRotation(transform->rotation);
+        // Read back: the object's own arithmetic decides what "unmoved" means next step.
+        slot.position = object.Position();
+        slot.rotation = object.Rotation();
+      }
+    }
+    body.m_RotationAfterStep = slot.rotation;
+  }
+}
+
+void PhysicsSystem::DeliverEvents() {
+  const std::vector<ContactEvent>& events = m_World.Events();
+  for (const ContactEvent& event : events) {
+    if (!Resolve(event.userDataA) || !Resolve(event.userDataB)) continue;  // one side has left already
+    const uint32_t a = SlotIndex(event.userDataA);
+    const uint32_t b = SlotIndex(event.userDataB);
+    const uint64_t pair = PairKey(a, b);
+    if (IsExit(event.type)) {
+      m_Contacts.erase(pair);
+    } else {
+      Contact& contact = m_Contacts[pair];
+      if (IsEnter(event.type)) contact.trigger = IsTrigger(event.type);
+      contact.point = event.point;
+      contact.normal = event.normal;
+    }
+    const Side sideA = SideOf(a);
+    const Side sideB = SideOf(b);
+    Deliver(sideA, sideB, event.type, event.point, event.normal);
+    Deliver(sideB, sideA, event.type, event.point, -event.normal);
+  }
+}
+
+void PhysicsSystem::Deliver(const Side& receiver, const Side& other, ContactEventType type, Vec3 point,
+                            Vec3 normal) {
+  Collider* collider = receiver.collider.Get();
+  if (!collider) return;
+  CallOn(collider->Owner(), receiver, other, type, point, normal);
+  if (GameObject* bodyObject = receiver.bodyObject.Get()) CallOn(*bodyObject, receiver, other, type, point, normal);
+}
+
+void PhysicsSystem::CallOn(GameObject& object, const Side& receiver, const Side& other, ContactEventType type,
+                           Vec3 point, Vec3 normal) {
+  // By index, re-reading the list each time: a hook may add or destroy components
+  // (the object itself stays in memory until the end of the frame).
+  const auto& components = object.Components();
+  for (size_t i = 0; i < components.size(); ++i) {
+    Component* component = components[i].get();
+    if (!component || !component->IsActiveAndEnabled()) continue;
+    // Either side may have left during an earlier hook; its exits went out then.
+    Collider* otherLive = other.collider.Get();
+    if (!otherLive || !IsLive(receiver) || !IsLive(other)) return;
+    Collider& otherCollider = *otherLive;
+    const Collision collision{&otherCollider, &otherCollider.Owner(), point, normal};
+    switch (type) {
+      case ContactEventType::TriggerEnter: component->OnTriggerEnter(otherCollider); break;
+      case ContactEventType::TriggerStay: component->OnTriggerStay(otherCollider); break;
+      case ContactEventType::TriggerExit: component->OnTriggerExit(otherCollider); break;
+      case ContactEventType::CollisionEnter: component->OnCollisionEnter(collision); break;
+      case ContactEventType::CollisionStay: component->OnCollisionStay(collision); break;
+      case ContactEventType::CollisionExit: component->OnCollisionExit(collision); break;
+    }
+  }
+}
+
+// ---- queries
+
+std::optional<RaycastHit> PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers) {
+  // Objects moved since the last step are hit where they are now.
+  SyncMovedTransforms(false);
+  const auto hit = m_World.RayCast(origin, direction, maxDistance, hitTriggers);
+  if (!hit) return std::nullopt;
+  const Slot* slot = Resolve(hit->userData);
+  if (!slot) return std::nullopt;
+  return RaycastHit{slot->collider, hit->point, hit->distance, hit->normal};
+}
+
+std::optional<RaycastHit> PhysicsSystem::ScreenRaycast(Vec2 screenPixels, bool hitTriggers) {
+  const Camera* camera = Camera::Main(m_Scene);
+  if (!camera) return std::nullopt;
+  const Ray ray = camera->ScreenPointToRay(screenPixels);
+  return Raycast(ray.origin, ray.direction, camera->FarClipPlane(), hitTriggers);
+}
+
+}  // namespace engine

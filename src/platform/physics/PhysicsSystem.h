@@ -1,0 +1,133 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/SceneSystem.h"
+#include "platform/math/Math.h"
+#include "platform/physics/ContactEvent.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RaycastHit.h"
+
+namespace engine {
+
+class Collider;
+class Component;
+class GameObject;
+class Rigidbody;
+class Scene;
+struct Collision;
+
+// The physics world of one scene and the bridge between it and the scene's
+// colliders and rigid bodies. Each physics step (after every FixedUpdate) it
+//   1. moves colliders whose objects were moved since the last step (teleport)
+//      and applies pending MovePosition / MoveRotation,
+//   2. steps the world,
+//   3. puts dynamic bodies' objects where the simulation left them,
+//   4. calls the contact hooks (OnTriggerEnter/Stay/Exit, OnCollisionEnter/
+//      Stay/Exit) on every active and enabled component of the collider's
+//      object and, when its body is on a parent, of the body's object too.
+// A collider that leaves the world (disabled, deactivated or destroyed) ends
+// its contacts at once: the other side of each gets its Exit right then, while
+// the leaving collider is still alive to be named; the leaving side gets none.
+// No hook is ever called on a destroyed component, nor while the scene unloads.
+class PhysicsSystem final : public SceneSystem {
+ public:
+  explicit PhysicsSystem(Scene& scene);
+  ~PhysicsSystem() override;
+  PhysicsSystem(const PhysicsSystem&) = delete;
+  PhysicsSystem& operator=(const PhysicsSystem&) = delete;
+
+  void FixedStep(float fixedDt) override;
+
+  // The nearest collider the ray meets within maxDistance metres (direction
+  // need not be unit length); empty for a zero direction or a distance not above
+  // zero. A ray starting inside a collider does not hit that collider.
+  // Colliders whose objects moved since the last step are moved first.
+  std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers = true);
+  // Raycast from the main camera through a screen point (pixels, origin bottom
+  // left) up to the camera's far plane; empty when the scene has no main camera.
+  std::optional<RaycastHit> ScreenRaycast(Vec2 screenPixels, bool hitTriggers = true);
+
+  // The world underneath, for gravity and for tools. Colliders are added and
+  // removed only through the components.
+  PhysicsWorld& World() { return m_World; }
+  const PhysicsWorld& World() const { return m_World; }
+  // Colliders now in the world.
+  size_t ColliderCount() const { return m_Slots.size() - m_FreeSlots.size(); }
+
+ private:
+  friend class Collider;
+  friend class Rigidbody;
+
+  struct Slot {
+    Collider* collider = nullptr;  // null while free
+    Rigidbody* body = nullptr;     // null: static
+    Ref<GameObject> bodyObject;    // set when the body sits on a parent of the collider's object
+    ColliderId id;
+    uint32_t generation = 1;
+    bool lead = false;      // the collider simulated for its body
+    bool sweeping = false;  // a MovePosition / MoveRotation of the body is under way this step
+    Vec3 position{0.0f};  // the object's transform as last given to or taken from the world
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+  struct Contact {
+    bool trigger = false;
+    Vec3 point{0.0f};
+    Vec3 normal{0.0f};  // on b's surface towards a, as in ContactEvent
+  };
+  // A slot together with the generation it had; stale once the slot is freed.
+  struct SlotKey {
+    uint32_t index = 0;
+    uint32_t generation = 0;
+  };
+  // One party of a contact as hooks are called on it: its collider, the body
+  // object that also hears about it, and (while it is in the world) its slot.
+  struct Side {
+    Ref<Collider> collider;
+    Ref<GameObject> bodyObject;
+    std::optional<SlotKey> key;
+  };
+
+  // Called by the components.
+  void Join(Collider& collider);
+  void Leave(Collider& collider);
+  void Rejoin(Collider& collider);
+  void TriggerChanged(Collider& collider);
+  // A Rigidbody under root came or went: its colliders join again with their new body.
+  void BodiesChangedUnder(GameObject& root);
+  Rigidbody* BodyOf(const Collider& collider) const;
+  ColliderId LeadId(const Rigidbody& body) const;
+
+  // Removes the collider and ends its contacts; exits go to the other sides and,
+  // with notifySelf, to the leaving side as well.
+  void Remove(Collider& collider, bool notifySelf);
+  static Rigidbody* FindBody(const GameObject& object);
+  // The slot named by a world userData, or nullptr when it has been freed since.
+  const Slot* Resolve(uint64_t userData) const;
+  bool IsCurrent(SlotKey key) const { return key.index < m_Slots.size() && m_Slots[key.index].generation == key.generation; }
+  bool IsLive(const Side& side) const;
+  Side SideOf(uint32_t index) const;
+  // Teleports colliders whose objects moved; with bodyMoves also hands pending
+  // MovePosition / MoveRotation to the world.
+  void SyncMovedTransforms(bool bodyMoves);
+  void PullBodies(float fixedDt);
+  void DeliverEvents();
+  // Calls the hook of `type` on the receiver's objects about `other`; normal points at the receiver.
+  void Deliver(const Side& receiver, const Side& other, ContactEventType type, Vec3 point, Vec3 normal);
+  void CallOn(GameObject& object, const Side& receiver, const Side& other, ContactEventType type, Vec3 point,
+              Vec3 normal);
+  static uint64_t PairKey(uint32_t slotA, uint32_t slotB) { return (uint64_t{slotA} << 32) | slotB; }
+
+  Scene& m_Scene;
+  PhysicsWorld m_World;
+  std::vector<Slot> m_Slots;
+  std::vector<uint32_t> m_FreeSlots;
+  // Pairs touching after the last step, by slot (a, then b, as the world orders them).
+  std::unordered_map<uint64_t, Contact> m_Contacts;
+};
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/content/Fields.h"
+#include "platform/core/Component.h"
+#include "platform/math/Math.h"
+#include "platform/ui/NonNegative.h"
+
+namespace engine {
+
+class PhysicsSystem;
+
+// Makes the colliders of its object and of the children below it (down to the
+// next Rigidbody) move as one body. A dynamic body is simulated: the physics
+// step moves its object. A kinematic body is moved only by game code (set its
+// transform, or MovePosition / MoveRotation to sweep it during the next step)
+// and pushes dynamic bodies without being pushed.
+//
+// The simulated volume is the first collider on the body's own object; further
+// colliders of the body follow the object as kinematic volumes one step behind.
+// UseGravity and Mass are read when the body's colliders join the world.
+class Rigidbody final : public Component {
+ public:
+  static void Describe(Fields<Rigidbody>& f);
+
+  bool IsKinematic() const { return m_IsKinematic; }
+  // Switches at once; a body made dynamic keeps falling from where it is.
+  void SetIsKinematic(bool kinematic);
+  bool UseGravity() const { return m_UseGravity; }
+  float Mass() const { return m_Mass; }  // kg
+
+  // Linear velocity in m/s (zero while the body has no collider in the world).
+  Vec3 Velocity() const;
+  // Dynamic bodies only; ignored while kinematic or without a collider.
+  void SetVelocity(Vec3 velocity);
+  // Angular velocity in rad/s about the world axes: the one set since the last
+  // step, otherwise the turn the last step made.
+  Vec3 AngularVelocity() const;
+  // Dynamic bodies only; ignored while kinematic or without a collider.
+  void SetAngularVelocity(Vec3 angularVelocity);
+
+  // World position (metres) the body reaches during the next physics step. A
+  // kinematic body sweeps there, pushing dynamic bodies; a dynamic one is set there.
+  void MovePosition(Vec3 position);
+  // World rotation the body reaches during the next physics step.
+  void MoveRotation(Quat rotation);
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class PhysicsSystem;
+  static constexpr uint32_t kNoLead = UINT32_MAX;
+
+  PhysicsSystem* System() const;
+
+  bool m_IsKinematic = false;
+  bool m_UseGravity = true;
+  NonNegative<float> m_Mass{1.0f};
+
+  bool m_InWorld = false;  // between OnEnable and OnDisable: colliders below may attach
+  uint32_t m_LeadSlot = kNoLead;  // the system's record of the simulated collider
+  std::optional<Vec3> m_PendingPosition;
+  std::optional<Quat> m_PendingRotation;
+  std::optional<Vec3> m_SetAngularVelocity;  // set by game code since the last step
+  // Rotation before and after the last step, and its length, for AngularVelocity.
+  Quat m_RotationBeforeStep{1.0f, 0.0f, 0.0f, 0.0f};
+  Quat m_RotationAfterStep{1.0f, 0.0f, 0.0f, 0.0f};
+  float m_LastStep = 0.0f;
+};
+
+}  // namespace engine

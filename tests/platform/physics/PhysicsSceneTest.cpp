@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/camera/Camera.h"
+#include "platform/content/AssetLoader.h"
+#include "platform/content/ContentError.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsSetup.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "support/TestApp.h"
+
+namespace {
+
+using engine::BoxCollider;
+using engine::Collider;
+using engine::GameObject;
+using engine::Rigidbody;
+using engine::SphereCollider;
+using engine::Vec3;
+
+constexpr float kStep = 0.02f;  // one physics step per frame
+
+// Writes every contact hook it hears into a shared list as "<object>:<hook>:<other object>".
+class ContactRecorder final : public engine::Component {
+ public:
+  std::vector<std::string>* log = nullptr;
+  Vec3 lastNormal{0.0f};
+
+  void OnTriggerEnter(Collider& other) override { Note("TriggerEnter", other); }
+  void OnTriggerStay(Collider& other) override { Note("TriggerStay", other); }
+  void OnTriggerExit(Collider& other) override { Note("TriggerExit", other); }
+  void OnCollisionEnter(const engine::Collision& c) override { NoteCollision("CollisionEnter", c); }
+  void OnCollisionStay(const engine::Collision& c) override { NoteCollision("CollisionStay", c); }
+  void OnCollisionExit(const engine::Collision& c) override { NoteCollision("CollisionExit", c); }
+
+ private:
+  void Note(const char* hook, Collider& other) { log->push_back(Owner().Name() + ":" + hook + ":" + other.Owner().Name()); }
+  void NoteCollision(const char* hook, const engine::Collision& c) {
+    lastNormal = c.normal;
+    EXPECT_EQ(c.gameObject, &c.collider->Owner());
+    Note(hook, *c.collider);
+  }
+};
+
+class PhysicsSceneTest : public ::testing::Test {
+ protected:
+  PhysicsSceneTest() {
+    engine::InstallPhysicsSystem(app.App());
+    engine::RegisterPhysicsComponents(app.App().Types());
+    app.App().LoadEmptyScene();
+    app.Scene().SetFixedDeltaTime(kStep);
+  }
+
+  GameObject* Object(const std::string& name, Vec3 position, GameObject* parent = nullptr) {
+    GameObject* object = app.Scene().CreateObject(name, parent);
+    object->SetPosition(position);
+    object->AddComponent<ContactRecorder>()->log = &log;
+    return object;
+  }
+  BoxCollider* Box(GameObject* object, Vec3 size, bool trigger = false) {
+    auto* box = object->AddComponent<BoxCollider>();
+    box->SetSize(size);
+    box->SetIsTrigger(trigger);
+    return box;
+  }
+  Rigidbody* Kinematic(GameObject* object) {
+    auto* body = object->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    return body;
+  }
+  // Hooks heard so far that mention the given text.
+  int Count(const std::string& text) const {
+    int n = 0;
+    for (const std::string& line : log) n += line.find(text) != std::string::npos ? 1 : 0;
+    return n;
+  }
+  engine::PhysicsSystem& Physics() { return *app.Scene().GetSystem<engine::PhysicsSystem>(); }
+
+  testing_support::TestApp app;
+  std::vector<std::string> log;
+};
+
+TEST_F(PhysicsSceneTest, KinematicBodyPassingThroughTriggerEntersStaysAndExitsOnBothSidesInOrder) {
+  Box(Object("Gate", Vec3(0.0f)), Vec3(2.0f), true);
+  GameObject* mover = Object("Mover", Vec3(-4.0f, 0.0f, 0.0f));
+  mover->AddComponent<SphereCollider>();
+  Rigidbody* body = Kinematic(mover);
+  for (int frame = 0; frame < 40; ++frame) {
+    body->MovePosition(Vec3(-4.0f + 0.2f * static_cast<float>(frame + 1), 0.0f, 0.0f));
+    app.Frames(1, kStep);
+  }
+  EXPECT_NEAR(mover->Position().x, 4.0f, 1e-4f);
+  for (const std::string side : {"Gate:Trigger%:Mover", "Mover:Trigger%:Gate"}) {
+    const auto hook = [&](const std::string& name) { return std::string(side).replace(side.find('%'), 1, name); };
+    std::vector<std::string> mine;
+    for (const std::string& line : log)
+      if (line.rfind(side.substr(0, side.find(':')), 0) == 0) mine.push_back(line);
+    ASSERT_GE(mine.size(), 3u) << side;
+    EXPECT_EQ(mine.front(), hook("Enter"));
+    EXPECT_EQ(mine.back(), hook("Exit"));
+    EXPECT_EQ(Count(hook("Enter")), 1);
+    EXPECT_EQ(Count(hook("Exit")), 1);
+    // Overlap from x = -1.5 to 1.5 at 0.2 m a step: about fourteen steps inside.
+    EXPECT_EQ(Count(hook("Stay")), static_cast<int>(mine.size()) - 2);
+    EXPECT_GE(Count(hook("Stay")), 12);
+  }
+}
+
+TEST_F(PhysicsSceneTest, KinematicBodyHeldAgainstWallReportsCollisionStayEveryStep) {
+  Box(Object("Wall", Vec3(1.0f, 0.0f, 0.0f)), Vec3(1.0f, 4.0f, 4.0f));
+  GameObject* pusher = Object("Pusher", Vec3(0.01f, 0.0f, 0.0f));  // pressed a hair into the wall
+  Box(pusher, Vec3(1.0f));
+  Kinematic(pusher);
+  app.Frames(10, kStep);
+  EXPECT_EQ(Count("Pusher:CollisionEnter:Wall"), 1);
+  EXPECT_EQ(Count("Wall:CollisionEnter:Pusher"), 1);
+  EXPECT_EQ(Count("Pusher:CollisionStay:Wall"), 9);
+  EXPECT_EQ(Count("Wall:CollisionStay:Pusher"), 9);
+  // The normal points from the wall towards the pusher.
+  const ContactRecorder* recorder = pusher->GetComponent<ContactRecorder>();
+  ASSERT_NE(recorder, nullptr);
+  EXPECT_LT(recorder->lastNormal.x, -0.9f);
+}
+
+TEST_F(PhysicsSceneTest, DynamicBodyFallsOntoGroundAndItsObjectFollows) {
+  Box(Object("Ground", Vec3(0.0f, -0.5f, 0.0f)), Vec3(20.0f, 1.0f, 20.0f));
+  GameObject* ball = Object("Ball", Vec3(0.0f, 3.0f, 0.0f));
+  ball->AddComponent<SphereCollider>();
+  ball->AddComponent<Rigidbody>();
+  app.Frames(150, kStep);
+  EXPECT_NEAR(ball->Position().y, 0.5f, 0.05f);
+  EXPECT_EQ(Count("Ball:CollisionEnter:Ground"), 1);
+  EXPECT_GT(Count("Ball:CollisionStay:Ground"), 50);
+  EXPECT_NEAR(glm::length(ball->GetComponent<Rigidbody>()->Velocity()), 0.0f, 0.05f);
+}
+
+enum class Leaving { DisableCollider, DeactivateObject, DestroyObject, DestroyImmediately };
+
+class PhysicsSceneLeaveTest : public PhysicsSceneTest, public ::testing::WithParamInterface<Leaving> {};
+
+TEST_P(PhysicsSceneLeaveTest, ColliderLeavingEndsContactWithExitToTheOtherSideOnly) {
+  Box(Object("Zone", Vec3(0.0f)), Vec3(4.0f), true);
+  GameObject* visitor = Object("Visitor", Vec3(0.0f));
+  BoxCollider* collider = Box(visitor, Vec3(1.0f));
+  Kinematic(visitor);
+  app.Frames(3, kStep);
+  ASSERT_EQ(Count("Zone:TriggerEnter:Visitor"), 1);
+
+  switch (GetParam()) {
+    case Leaving::DisableCollider: collider->SetEnabled(false); break;
+    case Leaving::DeactivateObject: visitor->SetActive(false); break;
+    case Leaving::DestroyObject:
+      app.Scene().Destroy(visitor);
+      app.Frames(1, kStep);  // gone at the end of this frame, after its last step
+      break;
+    case Leaving::DestroyImmediately: app.Scene().DestroyImmediate(visitor); break;
+  }
+  EXPECT_EQ(Count("Zone:TriggerExit:Visitor"), 1) << "the exit comes as the collider leaves";
+  const size_t visitorLines = static_cast<size_t>(Count("Visitor:"));
+  app.Frames(5, kStep);
+  EXPECT_EQ(Count("Zone:TriggerExit:Visitor"), 1);
+  EXPECT_EQ(log.back(), "Zone:TriggerExit:Visitor") << "no contact after the exit";
+  EXPECT_EQ(static_cast<size_t>(Count("Visitor:")), visitorLines) << "the leaving side hears nothing more";
+  EXPECT_EQ(Physics().ColliderCount(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PhysicsSceneLeaveTest,
+                         ::testing::Values(Leaving::DisableCollider, Leaving::DeactivateObject, Leaving::DestroyObject,
+                                           Leaving::DestroyImmediately));
+
+TEST_F(PhysicsSceneTest, ReenabledColliderEntersAgain) {
+  Box(Object("Zone", Vec3(0.0f)), Vec3(4.0f), true);
+  GameObject* visitor = Object("Visitor", Vec3(0.0f));
+  BoxCollider* collider = Box(visitor, Vec3(1.0f));
+  Kinematic(visitor);
+  app.Frames(2, kStep);
+  collider->SetEnabled(false);
+  app.Frames(2, kStep);
+  collider->SetEnabled(true);
+  app.Frames(2, kStep);
+  EXPECT_EQ(Count("Zone:TriggerEnter:Visitor"), 2);
+  EXPECT_EQ(Count("Zone:TriggerExit:Visitor"), 1);
+}
+
+TEST_F(PhysicsSceneTest, HookDestroyingTheOtherSideStopsFurtherCallsToIt) {
+  // Hooks of the zone destroy the visitor at once on entering.
+  struct Destroyer final : engine::Component {
+    void OnTriggerEnter(Collider& other) override { GetScene().DestroyImmediate(&other.Owner()); }
+  };
+  GameObject* zone = Object("Zone", Vec3(0.0f));
+  Box(zone, Vec3(4.0f), true);
+  zone->AddComponent<Destroyer>();
+  GameObject* visitor = Object("Visitor", Vec3(0.0f));
+  Box(visitor, Vec3(1.0f));
+  Kinematic(visitor);
+  app.Frames(3, kStep);
+  EXPECT_EQ(Count("Visitor:"), 0) << "the visitor was destroyed before its side was told";
+  EXPECT_EQ(Count("Zone:TriggerEnter:Visitor"), 1);
+  EXPECT_EQ(Count("Zone:TriggerExit:Visitor"), 1);
+}
+
+TEST_F(PhysicsSceneTest, ColliderOnChildReportsToItsObjectAndToTheBodyOnItsParent) {
+  Box(Object("Zone", Vec3(0.0f)), Vec3(4.0f), true);
+  GameObject* crowd = Object("Crowd", Vec3(0.0f));
+  Kinematic(crowd);
+  GameObject* sensor = Object("Sensor", Vec3(0.0f), crowd);
+  Box(sensor, Vec3(1.0f));
+  app.Frames(2, kStep);
+  EXPECT_EQ(Count("Sensor:TriggerEnter:Zone"), 1);
+  EXPECT_EQ(Count("Crowd:TriggerEnter:Zone"), 1);
+  EXPECT_EQ(sensor->GetComponent<BoxCollider>()->AttachedRigidbody(), crowd->GetComponent<Rigidbody>());
+}
+
+TEST_F(PhysicsSceneTest, RaycastNamesTheColliderHitAlongTheRay) {
+  BoxCollider* near = Box(Object("Near", Vec3(0.0f, 0.0f, 5.0f)), Vec3(1.0f));
+  Box(Object("Far", Vec3(0.0f, 0.0f, 10.0f)), Vec3(1.0f));
+  const auto hit = Physics().Raycast(Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f), 100.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, near);
+  EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+  EXPECT_FALSE(Physics().Raycast(Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f), 4.0f));
+  // An object moved since the last step is hit where it is now.
+  near->Owner().SetPosition(Vec3(0.0f, 0.0f, 3.0f));
+  EXPECT_NEAR(Physics().Raycast(Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f), 100.0f)->distance, 2.5f, 1e-3f);
+}
+
+TEST_F(PhysicsSceneTest, ScreenRaycastHitsWhatIsUnderThePointerOfTheMainCamera) {
+  GameObject* eye = app.Scene().CreateObject("Camera");
+  eye->SetPosition(Vec3(0.0f, 0.0f, -10.0f));
+  eye->AddComponent<engine::Camera>();
+  BoxCollider* target = Box(Object("Target", Vec3(0.0f)), Vec3(1.0f));
+  const engine::Vec2 centre = eye->GetComponent<engine::Camera>()->ScreenSize() * 0.5f;
+  const auto hit = Physics().ScreenRaycast(centre);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, target);
+  EXPECT_FALSE(Physics().ScreenRaycast(engine::Vec2(0.0f)));
+}
+
+TEST_F(PhysicsSceneTest, NegativeSizeInContentIsRefusedNamingFileObjectAndField) {
+  app.WriteAsset("props/Crate", R"({"root": {"name": "Crate", "children": [{"name": "Lid",
+      "components": [{"type": "BoxCollider", "Size": [1, -1, 1]}]}]}})");
+  try {
+    app.App().Assets().LoadTemplate("props/Crate");
+    FAIL() << "loaded";
+  } catch (const engine::ContentError& e) {
+    EXPECT_NE(e.File().find("props/Crate"), std::string::npos);
+    EXPECT_NE(e.Object().find("Lid"), std::string::npos);
+    EXPECT_NE(e.Field().find("Size"), std::string::npos);
+  }
+}
+
+TEST_F(PhysicsSceneTest, ZeroScaleLeavesColliderOutWithAWarningInsteadOfFailing) {
+  GameObject* flat = app.Scene().CreateObject("Flat");
+  flat->SetLocalScale(Vec3(0.0f));
+  flat->AddComponent<BoxCollider>();
+  EXPECT_EQ(Physics().ColliderCount(), 0u);
+  const auto& lines = app.App().Log().Captured();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find("'Flat'"), std::string::npos);
+}
+
+}  // namespace
