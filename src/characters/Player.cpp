@@ -52,6 +52,9 @@ engine::VirtualCamera* Player::BossThreatCam() const { return m_BossThreatCam.Ge
 engine::VirtualCamera* Player::ZurlingThrowCam() const { return m_ZurlingThrowCam.Get(); }
 engine::VirtualCamera* Player::PlayerOnSolderGameplayCam() const { return m_PlayerOnSolderGameplayCam.Get(); }
 
+zurlings::PlayerAnimEvent* Player::PlayerAnimEvent() const { return m_PlayerAnimEvent.Get(); }
+engine::AnimatorComponent* Player::Animator() const { return m_Animator.Get(); }
+
 engine::GameObject* Player::HandTrans() const {
   const engine::GameObject* ball = m_CurrentCaptorb.Get();
   return ball ? ball->Parent() : nullptr;

@@ -43,13 +43,13 @@ class Player : public engine::Component {
   // The hand holding that ball (its parent), even while the ball is hidden.
   engine::GameObject* HandTrans() const;
   // The chosen actor's event relay; nullptr until the first frame.
-  zurlings::PlayerAnimEvent* PlayerAnimEvent() const { return m_PlayerAnimEvent.Get(); }
+  zurlings::PlayerAnimEvent* PlayerAnimEvent() const;
   // The trainer's catalogue entry; empty when the content gives none.
   const engine::AssetRef<PlayerData>& PlayerDataInfo() const { return m_Data; }
   // The formation slots, in the order the crowd fills them.
   const std::vector<engine::Ref<engine::GameObject>>& FollowPoints() const { return m_AllFollowPoints; }
   // The chosen actor's animator; nullptr until the first frame.
-  engine::AnimatorComponent* Animator() const { return m_Animator.Get(); }
+  engine::AnimatorComponent* Animator() const;
   // The chosen actor. Asked before the first frame (or once the actor is gone) it
   // resolves one: a rival's model drawn so far (the first before the draw), keeping
   // that model and dropping the others; else the player's model. nullptr when a

@@ -67,6 +67,8 @@ void Zurling::SetStrayBallCost(int cost) {
   OnStrayBallUpdateCollected.Raise(*this);
 }
 
+ZurlingEventTrigger* Zurling::AnimEventTrigger() const { return m_AnimEventTrigger.Get(); }
+
 engine::AnimatorComponent* Zurling::Animator() const {
   ZurlingEventTrigger* trigger = m_AnimEventTrigger.Get();
   return trigger ? trigger->Animator() : nullptr;
@@ -211,11 +213,16 @@ void Zurling::OnSpellCast() {
   if (engine::GameObject* p = projectile.Get()) {
     p->LookAt(targetPosition);
     // The projectile flies to where the target stood at the cast; whoever is the
-    // target when it lands takes the hit.
+    // target when it lands takes the hit. (Its effect must outlast the flight: a
+    // tween whose object is gone never completes.)
     const engine::Ref<Zurling> self(this);
-    GetScene().Tweens().Move(*p, targetPosition, kSpellFlight).SetEase(engine::Ease::Linear).OnComplete([self, projectile] {
-      if (Zurling* attacker = self.Get()) attacker->Impact(projectile);
-    });
+    GetScene()
+        .Tweens()
+        .Move(*p, targetPosition, kSpellFlight)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete([self, projectile] {
+          if (Zurling* attacker = self.Get()) attacker->Impact(projectile);
+        });
   } else {
     Impact(nullptr);  // no projectile to show: the hit lands at once
   }

@@ -62,7 +62,7 @@ class Zurling : public engine::Component {
   void SetStrayBallCost(int cost);
   // The model's event relay, and through it the model's animator; nullptr when the
   // content gives none.
-  ZurlingEventTrigger* AnimEventTrigger() const { return m_AnimEventTrigger.Get(); }
+  ZurlingEventTrigger* AnimEventTrigger() const;
   engine::AnimatorComponent* Animator() const;
   // False for 0.5 s after each ball received.
   bool IsSummoningNotBusy() const { return !m_StartSummonCoolDown; }

@@ -22,7 +22,7 @@ struct CardData {
   static void Describe(engine::Fields<CardData>& f);
 
   // Name, Catagory and Generation in plain decimal with nothing between them
-  // ("Fern", 2, 3 gives "Fern23"). Cards whose parts run together alike share it.
+  // ("Fern", 2, 3 gives "Fern23"). Cards whose pieces run together alike share it.
   std::string GetKeyPrefix() const;
   // True unless the store holds a value other than 1 under the card's lock key
   // (a card never unlocked has no key and is locked). Reads the current

@@ -142,7 +142,7 @@ class CatalogueChecker {
   }
 
   // Name, category and generation run together into the lock key, so two kinds
-  // whose parts run together alike ("Ab", 1, 12 and "Ab", 11, 2) lock and unlock as one.
+  // whose pieces run together alike ("Ab", 1, 12 and "Ab", 11, 2) lock and unlock as one.
   void CheckSharedKeys() {
     std::map<std::string, const CardEntry*> firstByKey;
     std::unordered_set<const void*> seen;

@@ -1,6 +1,10 @@
 #include "app/common/GameProgram.h"
 
 #include "app/common/GameSetup.h"
+#include "app/common/HeadlessBot.h"
+#include "data/CatalogueCheck.h"
+#include "platform/analytics/AnalyticsSetup.h"
+#include "platform/content/AssetLoader.h"
 #include "platform/DataDirectory.h"
 #include "platform/core/Scene.h"
 #include "platform/store/SqliteKeyValueStore.h"
@@ -18,14 +22,19 @@ std::unique_ptr<engine::Application> MakeGameApplication(const CommandLine& opti
   };
   auto app = std::make_unique<engine::Application>(std::move(config));
   InstallGame(*app);
+  engine::InstallAnalytics(*app, dataDir);
+  // The game runs with a catalogue that breaks its rules, but the author should know.
+  for (const std::string& line : CheckCatalogue(app->Assets())) app->Log().Write("catalogue: " + line);
   return app;
 }
 
 int RunHeadless(engine::Application& app, const CommandLine& options) {
   constexpr float kFrame = 1.0f / 60.0f;
   app.LoadScene(0);
+  HeadlessBot bot;
   for (long frame = 0; !options.frames || frame < *options.frames; ++frame) {
     app.GetInput().BeginFrame();
+    if (options.bot) bot.Act(app, kFrame);
     app.Frame(kFrame);
   }
   return 0;

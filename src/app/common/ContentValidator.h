@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Application;
+}
+
+namespace zurlings {
+
+struct ContentReport {
+  std::vector<std::string> errors;    // content the game refuses to load
+  std::vector<std::string> warnings;  // content the game runs with, but not as authored intent
+  int filesChecked = 0;
+};
+
+// Loads every content file under the application's assets folder the way the game
+// would (scenes and templates, animation controllers, data assets through them) and
+// checks the catalogue's rules. Each line names the file and, where known, the object
+// and field.
+ContentReport ValidateContent(engine::Application& app);
+
+}  // namespace zurlings
