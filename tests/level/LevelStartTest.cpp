@@ -37,8 +37,9 @@ TEST_F(LevelStartTest, BattleButtonShowsTheBattleAndStartsItOneSecondLater) {
   EXPECT_FALSE(ObjectNamed("MergeUI").ActiveSelf());
   EXPECT_TRUE(Logged("levell start2 level name gameplay 2  level random False"));
 
+  RunFor(0.1f);  // the crowd's Zurlings take their health from their cards on their first frame
   DefeatCrowdsOf(zurlings::PlayerType::CLIENT);  // while the battle is still held
-  RunFor(0.9f);
+  RunFor(0.8f);
   EXPECT_TRUE(controller->Engage);
   EXPECT_TRUE(results.empty()) << "the crowd watch waits for the battle to start";
   RunFor(0.2f);
