@@ -8,7 +8,7 @@
 #include "platform/content/Fields.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/ui/NonNegative.h"
+#include "platform/content/NonNegative.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/physics/Collider.h"
-#include "platform/ui/NonNegative.h"
+#include "platform/content/NonNegative.h"
 
 namespace engine {
 

@@ -2,13 +2,17 @@
 
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 
 #include "platform/camera/Camera.h"
 #include "platform/core/Application.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace engine {
 
@@ -25,9 +29,17 @@ bool IsTrigger(ContactEventType type) {
   return type == ContactEventType::TriggerEnter || type == ContactEventType::TriggerStay ||
          type == ContactEventType::TriggerExit;
 }
-bool IsEnter(ContactEventType type) {
-  return type == ContactEventType::TriggerEnter || type == ContactEventType::CollisionEnter;
+
+// The engine's own colliders have no contact hooks, so hooks need not be tried
+// on them; a game's own kind of collider might.
+bool HasContactHooks(const Collider& collider) {
+  const std::type_info& type = typeid(collider);
+  return type != typeid(BoxCollider) && type != typeid(SphereCollider) && type != typeid(CapsuleCollider);
 }
+
+// Orders pairs as the world orders its events: by indices, then generations.
+uint64_t PairIndices(ColliderId a, ColliderId b) { return (uint64_t{a.index} << 32) | b.index; }
+uint64_t PairGenerations(ColliderId a, ColliderId b) { return (uint64_t{a.generation} << 32) | b.generation; }
 
 }  // namespace
 
@@ -82,10 +94,12 @@ void PhysicsSystem::Join(Collider& collider) {
     return;
   }
   slot.collider = &collider;
+  slot.object = &object;
   slot.body = body;
   slot.bodyObject = body && &body->Owner() != &object ? &body->Owner() : nullptr;
   slot.lead = lead;
   slot.sweeping = false;
+  slot.colliderHears = HasContactHooks(collider);
   slot.position = desc.position;
   slot.rotation = desc.rotation;
   collider.m_Slot = index;
@@ -128,15 +142,17 @@ void PhysicsSystem::Remove(Collider& collider, bool notifySelf) {
   Slot& slot = m_Slots[index];
   m_World.RemoveCollider(slot.id);
   if (slot.lead) slot.body->m_LeadSlot = Rigidbody::kNoLead;
-  Side self{&collider, slot.bodyObject, std::nullopt};
-  const uint32_t nextGeneration = slot.generation + 1;
+  const Side self{&collider, slot.object, slot.body, slot.bodyObject, std::nullopt, &collider, slot.colliderHears};
+  const SlotKey leaving{index, slot.generation};
   slot = Slot{};
-  slot.generation = nextGeneration;
+  slot.generation = leaving.generation + 1;
   m_FreeSlots.push_back(index);
   collider.m_Slot = Collider::kNotInWorld;
 
   // The world reports these pairs' exits on its next step, but by then a
   // destroyed collider could no longer be named, so they end here and now.
+  // The new generation makes every contact of the leaving slot stale, so none
+  // is ended twice.
   struct Ended {
     Side other;
     bool trigger;
@@ -144,18 +160,16 @@ void PhysicsSystem::Remove(Collider& collider, bool notifySelf) {
     Vec3 normalTowardsSelf;
   };
   std::vector<Ended> ended;
-  for (auto it = m_Contacts.begin(); it != m_Contacts.end();) {
-    const auto a = static_cast<uint32_t>(it->first >> 32);
-    const auto b = static_cast<uint32_t>(it->first & 0xffffffffu);
-    if (a != index && b != index) {
-      ++it;
-      continue;
-    }
-    const Contact& contact = it->second;
-    ended.push_back({SideOf(a == index ? b : a), contact.trigger, contact.point,
-                     a == index ? contact.normal : -contact.normal});
-    it = m_Contacts.erase(it);
-  }
+  const auto collect = [&](const Contact& contact) {
+    const bool isA = contact.slotA.index == index && contact.slotA.generation == leaving.generation;
+    const bool isB = contact.slotB.index == index && contact.slotB.generation == leaving.generation;
+    if (!isA && !isB) return;
+    const SlotKey other = isA ? contact.slotB : contact.slotA;
+    if (!IsCurrent(other)) return;  // that side left first and ended the contact then
+    ended.push_back({SideOf(other.index), contact.trigger, contact.point, isA ? contact.normal : -contact.normal});
+  };
+  for (const Contact& contact : m_NewContacts) collect(contact);
+  for (size_t i = m_ContactCursor; i < m_Contacts.size(); ++i) collect(m_Contacts[i]);
   // Nothing is told while the scene unloads: every object is going anyway.
   if (ended.empty() || m_Scene.App().ActiveScene() != &m_Scene) return;
   for (const Ended& e : ended) {
@@ -173,12 +187,14 @@ const PhysicsSystem::Slot* PhysicsSystem::Resolve(uint64_t userData) const {
 }
 
 bool PhysicsSystem::IsLive(const Side& side) const {
-  return side.collider && (!side.key || IsCurrent(*side.key));
+  // A slot is freed before its collider can be destroyed, so a current key vouches for it.
+  return side.key ? IsCurrent(*side.key) : side.left.Get() != nullptr;
 }
 
 PhysicsSystem::Side PhysicsSystem::SideOf(uint32_t index) const {
   const Slot& slot = m_Slots[index];
-  return Side{slot.collider, slot.bodyObject, SlotKey{index, slot.generation}};
+  return Side{slot.collider,   slot.object, slot.body, slot.bodyObject, SlotKey{index, slot.generation},
+              nullptr, slot.colliderHears};
 }
 
 // ---- stepping
@@ -186,7 +202,7 @@ PhysicsSystem::Side PhysicsSystem::SideOf(uint32_t index) const {
 void PhysicsSystem::FixedStep(float fixedDt) {
   SyncMovedTransforms(true);
   m_World.Step(fixedDt);
-  PullBodies(fixedDt);
+  PullBodies();
   DeliverEvents();
 }
 
@@ -204,9 +220,8 @@ void PhysicsSystem::SyncMovedTransforms(bool bodyMoves) {
         continue;
       }
     }
-    const GameObject& object = slot.collider->Owner();
-    const Vec3 position = object.Position();
-    const Quat rotation = object.Rotation();
+    const Vec3 position = slot.object->Position();
+    const Quat rotation = slot.object->Rotation();
     if (position != slot.position || rotation != slot.rotation) {
       m_World.SetTransform(slot.id, position, rotation);
       slot.position = position;
@@ -215,56 +230,74 @@ void PhysicsSystem::SyncMovedTransforms(bool bodyMoves) {
   }
 }
 
-void PhysicsSystem::PullBodies(float fixedDt) {
+void PhysicsSystem::PullBodies() {
   for (Slot& slot : m_Slots) {
     if (!slot.collider || !slot.lead) continue;
-    Rigidbody& body = *slot.body;
-    body.m_RotationBeforeStep = slot.rotation;
-    body.m_LastStep = fixedDt;
-    body.m_SetAngularVelocity.reset();
-    if (slot.sweeping || !body.IsKinematic()) {
-      slot.sweeping = false;
-      const auto transform = m_World.GetTransform(slot.id);
-      if (transform && (transform->position != slot.position || transform->rotation != slot.rotation)) {
-        GameObject& object = slot.collider->Owner();
-        object.SetPosition(transform->position);
-        object.SetRotation(transform->rotation);
-        // Read back: the object's own arithmetic decides what "unmoved" means next step.
-        slot.position = object.Position();
-        slot.rotation = object.Rotation();
-      }
+    if (!slot.sweeping && (m_World.IsAsleep(slot.id) || slot.body->IsKinematic())) continue;  // left where it was
+    slot.sweeping = false;
+    const auto transform = m_World.GetTransform(slot.id);
+    if (transform && (transform->position != slot.position || transform->rotation != slot.rotation)) {
+      GameObject& object = *slot.object;
+      object.SetPosition(transform->position);
+      object.SetRotation(transform->rotation);
+      // Read back: the object's own arithmetic decides what "unmoved" means next step.
+      slot.position = object.Position();
+      slot.rotation = object.Rotation();
     }
-    body.m_RotationAfterStep = slot.rotation;
+  }
+}
+
+void PhysicsSystem::CarryContactsBefore(const ContactEvent& event) {
+  const uint64_t indices = PairIndices(event.a, event.b);
+  const uint64_t generations = PairGenerations(event.a, event.b);
+  while (m_ContactCursor < m_Contacts.size()) {
+    const Contact& contact = m_Contacts[m_ContactCursor];
+    const uint64_t contactIndices = PairIndices(contact.a, contact.b);
+    const bool before = contactIndices < indices ||
+                        (contactIndices == indices && PairGenerations(contact.a, contact.b) < generations);
+    if (!before) return;
+    if (IsCurrent(contact.slotA) && IsCurrent(contact.slotB)) m_NewContacts.push_back(contact);
+    ++m_ContactCursor;
   }
 }
 
 void PhysicsSystem::DeliverEvents() {
+  // Hooks may remove colliders meanwhile; Remove reads the contacts from both
+  // lists, so each event updates them before its hooks are called.
   const std::vector<ContactEvent>& events = m_World.Events();
+  m_NewContacts.clear();
+  m_ContactCursor = 0;
   for (const ContactEvent& event : events) {
+    CarryContactsBefore(event);
+    if (m_ContactCursor < m_Contacts.size() && m_Contacts[m_ContactCursor].a == event.a &&
+        m_Contacts[m_ContactCursor].b == event.b) {
+      ++m_ContactCursor;  // replaced below, or ended by an exit
+    }
     if (!Resolve(event.userDataA) || !Resolve(event.userDataB)) continue;  // one side has left already
     const uint32_t a = SlotIndex(event.userDataA);
     const uint32_t b = SlotIndex(event.userDataB);
-    const uint64_t pair = PairKey(a, b);
-    if (IsExit(event.type)) {
-      m_Contacts.erase(pair);
-    } else {
-      Contact& contact = m_Contacts[pair];
-      if (IsEnter(event.type)) contact.trigger = IsTrigger(event.type);
-      contact.point = event.point;
-      contact.normal = event.normal;
-    }
     const Side sideA = SideOf(a);
     const Side sideB = SideOf(b);
+    if (!IsExit(event.type)) {
+      m_NewContacts.push_back(
+          Contact{event.a, event.b, *sideA.key, *sideB.key, IsTrigger(event.type), event.point, event.normal});
+    }
     Deliver(sideA, sideB, event.type, event.point, event.normal);
     Deliver(sideB, sideA, event.type, event.point, -event.normal);
   }
+  for (; m_ContactCursor < m_Contacts.size(); ++m_ContactCursor) {
+    const Contact& contact = m_Contacts[m_ContactCursor];
+    if (IsCurrent(contact.slotA) && IsCurrent(contact.slotB)) m_NewContacts.push_back(contact);
+  }
+  m_Contacts.swap(m_NewContacts);
+  m_NewContacts.clear();
+  m_ContactCursor = 0;
 }
 
 void PhysicsSystem::Deliver(const Side& receiver, const Side& other, ContactEventType type, Vec3 point,
                             Vec3 normal) {
-  Collider* collider = receiver.collider.Get();
-  if (!collider) return;
-  CallOn(collider->Owner(), receiver, other, type, point, normal);
+  if (!IsLive(receiver)) return;
+  CallOn(*receiver.object, receiver, other, type, point, normal);
   if (GameObject* bodyObject = receiver.bodyObject.Get()) CallOn(*bodyObject, receiver, other, type, point, normal);
 }
 
@@ -275,19 +308,26 @@ void PhysicsSystem::CallOn(GameObject& object, const Side& receiver, const Side&
   const auto& components = object.Components();
   for (size_t i = 0; i < components.size(); ++i) {
     Component* component = components[i].get();
-    if (!component || !component->IsActiveAndEnabled()) continue;
+    if (!component || component == receiver.body || (component == receiver.collider && !receiver.colliderHears))
+      continue;
+    if (!component->IsActiveAndEnabled()) continue;
     // Either side may have left during an earlier hook; its exits went out then.
-    Collider* otherLive = other.collider.Get();
-    if (!otherLive || !IsLive(receiver) || !IsLive(other)) return;
-    Collider& otherCollider = *otherLive;
-    const Collision collision{&otherCollider, &otherCollider.Owner(), point, normal};
+    if (!IsLive(receiver) || !IsLive(other)) return;
+    Component& hearer = *component;
+    Collider& otherCollider = *other.collider;
     switch (type) {
-      case ContactEventType::TriggerEnter: component->OnTriggerEnter(otherCollider); break;
-      case ContactEventType::TriggerStay: component->OnTriggerStay(otherCollider); break;
-      case ContactEventType::TriggerExit: component->OnTriggerExit(otherCollider); break;
-      case ContactEventType::CollisionEnter: component->OnCollisionEnter(collision); break;
-      case ContactEventType::CollisionStay: component->OnCollisionStay(collision); break;
-      case ContactEventType::CollisionExit: component->OnCollisionExit(collision); break;
+      case ContactEventType::TriggerEnter: hearer.OnTriggerEnter(otherCollider); break;
+      case ContactEventType::TriggerStay: hearer.OnTriggerStay(otherCollider); break;
+      case ContactEventType::TriggerExit: hearer.OnTriggerExit(otherCollider); break;
+      case ContactEventType::CollisionEnter:
+        hearer.OnCollisionEnter(Collision{&otherCollider, other.object, point, normal});
+        break;
+      case ContactEventType::CollisionStay:
+        hearer.OnCollisionStay(Collision{&otherCollider, other.object, point, normal});
+        break;
+      case ContactEventType::CollisionExit:
+        hearer.OnCollisionExit(Collision{&otherCollider, other.object, point, normal});
+        break;
     }
   }
 }

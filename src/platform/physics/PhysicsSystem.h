@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -26,7 +25,8 @@ struct Collision;
 //   1. moves colliders whose objects were moved since the last step (teleport)
 //      and applies pending MovePosition / MoveRotation,
 //   2. steps the world,
-//   3. puts dynamic bodies' objects where the simulation left them,
+//   3. puts dynamic bodies' objects where the simulation left them (those
+//      asleep it did not move, so they are not read),
 //   4. calls the contact hooks (OnTriggerEnter/Stay/Exit, OnCollisionEnter/
 //      Stay/Exit) on every active and enabled component of the collider's
 //      object and, when its body is on a parent, of the body's object too.
@@ -65,31 +65,43 @@ class PhysicsSystem final : public SceneSystem {
 
   struct Slot {
     Collider* collider = nullptr;  // null while free
+    GameObject* object = nullptr;  // the collider's object
     Rigidbody* body = nullptr;     // null: static
     Ref<GameObject> bodyObject;    // set when the body sits on a parent of the collider's object
     ColliderId id;
     uint32_t generation = 1;
     bool lead = false;      // the collider simulated for its body
     bool sweeping = false;  // a MovePosition / MoveRotation of the body is under way this step
+    bool colliderHears = false;  // the collider's own type has contact hooks (a game's own collider)
     Vec3 position{0.0f};  // the object's transform as last given to or taken from the world
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-  };
-  struct Contact {
-    bool trigger = false;
-    Vec3 point{0.0f};
-    Vec3 normal{0.0f};  // on b's surface towards a, as in ContactEvent
   };
   // A slot together with the generation it had; stale once the slot is freed.
   struct SlotKey {
     uint32_t index = 0;
     uint32_t generation = 0;
   };
-  // One party of a contact as hooks are called on it: its collider, the body
-  // object that also hears about it, and (while it is in the world) its slot.
+  // A pair touching after the last step, named as the world's events name it
+  // (so that a list of them keeps the events' order) and by its two slots.
+  struct Contact {
+    ColliderId a;
+    ColliderId b;
+    SlotKey slotA;
+    SlotKey slotB;
+    bool trigger = false;
+    Vec3 point{0.0f};
+    Vec3 normal{0.0f};  // on b's surface towards a, as in ContactEvent
+  };
+  // One party of a contact as hooks are called on it. While it is in the world
+  // its slot key vouches for the raw pointers; once it has left, `left` does.
   struct Side {
-    Ref<Collider> collider;
-    Ref<GameObject> bodyObject;
+    Collider* collider = nullptr;
+    GameObject* object = nullptr;  // the collider's object
+    const Rigidbody* body = nullptr;  // compared with, never called: a Rigidbody has no hooks
+    Ref<GameObject> bodyObject;       // the body's object when it also hears about the contact
     std::optional<SlotKey> key;
+    Ref<Collider> left;
+    bool colliderHears = false;
   };
 
   // Called by the components.
@@ -114,20 +126,27 @@ class PhysicsSystem final : public SceneSystem {
   // Teleports colliders whose objects moved; with bodyMoves also hands pending
   // MovePosition / MoveRotation to the world.
   void SyncMovedTransforms(bool bodyMoves);
-  void PullBodies(float fixedDt);
+  void PullBodies();
   void DeliverEvents();
+  // Moves the still-current contacts that come before the event into the new list.
+  void CarryContactsBefore(const ContactEvent& event);
   // Calls the hook of `type` on the receiver's objects about `other`; normal points at the receiver.
   void Deliver(const Side& receiver, const Side& other, ContactEventType type, Vec3 point, Vec3 normal);
   void CallOn(GameObject& object, const Side& receiver, const Side& other, ContactEventType type, Vec3 point,
               Vec3 normal);
-  static uint64_t PairKey(uint32_t slotA, uint32_t slotB) { return (uint64_t{slotA} << 32) | slotB; }
 
   Scene& m_Scene;
   PhysicsWorld m_World;
   std::vector<Slot> m_Slots;
   std::vector<uint32_t> m_FreeSlots;
-  // Pairs touching after the last step, by slot (a, then b, as the world orders them).
-  std::unordered_map<uint64_t, Contact> m_Contacts;
+  // The pairs touching now: m_NewContacts, then m_Contacts from m_ContactCursor
+  // on. Both lists keep the order of the world's events, so that each step
+  // merges its events into them in one pass without a lookup per event; between
+  // steps m_NewContacts is empty. Entries whose slots went stale are dropped
+  // at the next merge.
+  std::vector<Contact> m_Contacts;
+  std::vector<Contact> m_NewContacts;
+  size_t m_ContactCursor = 0;
 };
 
 }  // namespace engine

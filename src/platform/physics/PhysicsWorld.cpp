@@ -460,6 +460,18 @@ std::optional<glm::vec3> PhysicsWorld::GetVelocity(ColliderId id) const {
   return ToGlm(slot->body->getLinearVelocity());
 }
 
+std::optional<glm::vec3> PhysicsWorld::GetAngularVelocity(ColliderId id) const {
+  const State::Slot* slot = m_State->Find(id);
+  if (slot == nullptr) return std::nullopt;
+  if (slot->motion == MotionType::Static) return glm::vec3(0.0f);
+  return ToGlm(slot->body->getAngularVelocity());
+}
+
+bool PhysicsWorld::IsAsleep(ColliderId id) const {
+  const State::Slot* slot = m_State->Find(id);
+  return slot != nullptr && slot->motion == MotionType::Dynamic && slot->body->getActivationState() == ISLAND_SLEEPING;
+}
+
 void PhysicsWorld::SetGravity(glm::vec3 gravity) {
   State& state = *m_State;
   if (!IsFinite(gravity)) return;

@@ -90,6 +90,12 @@ class PhysicsWorld {
   // Linear velocity of the shape centre in m/s; for kinematic colliders the
   // one implied by the last step's move; zero for static colliders.
   std::optional<glm::vec3> GetVelocity(ColliderId id) const;
+  // Angular velocity in rad/s about the world axes; for kinematic colliders
+  // the one implied by the last step's move; zero for static colliders.
+  std::optional<glm::vec3> GetAngularVelocity(ColliderId id) const;
+  // True for a dynamic collider that is asleep. One asleep after a Step was
+  // not moved by it (Bullet settles which bodies sleep before it moves any).
+  bool IsAsleep(ColliderId id) const;
 
   // World gravity in m/s^2, default (0, -9.81, 0). Wakes every dynamic body;
   // a non-finite gravity is ignored.

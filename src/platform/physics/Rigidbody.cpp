@@ -30,20 +30,14 @@ void Rigidbody::SetVelocity(Vec3 velocity) {
 }
 
 Vec3 Rigidbody::AngularVelocity() const {
-  if (m_SetAngularVelocity) return *m_SetAngularVelocity;
-  if (m_LastStep <= 0.0f) return Vec3(0.0f);
-  // The turn of the last step, as an axis times its angle, per second.
-  Quat turn = glm::normalize(m_RotationAfterStep * glm::inverse(m_RotationBeforeStep));
-  if (turn.w < 0.0f) turn = -turn;  // the short way round
-  const float angle = glm::angle(turn);
-  if (angle < 1e-6f) return Vec3(0.0f);
-  return glm::axis(turn) * (angle / m_LastStep);
+  const PhysicsSystem* system = m_InWorld ? System() : nullptr;
+  if (!system) return Vec3(0.0f);
+  return system->World().GetAngularVelocity(system->LeadId(*this)).value_or(Vec3(0.0f));
 }
 
 void Rigidbody::SetAngularVelocity(Vec3 angularVelocity) {
-  PhysicsSystem* system = m_InWorld ? System() : nullptr;
-  if (system && system->World().SetAngularVelocity(system->LeadId(*this), angularVelocity))
-    m_SetAngularVelocity = angularVelocity;
+  if (PhysicsSystem* system = m_InWorld ? System() : nullptr)
+    system->World().SetAngularVelocity(system->LeadId(*this), angularVelocity);
 }
 
 void Rigidbody::MovePosition(Vec3 position) {

@@ -6,7 +6,7 @@
 #include "platform/content/Fields.h"
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
-#include "platform/ui/NonNegative.h"
+#include "platform/content/NonNegative.h"
 
 namespace engine {
 
@@ -35,8 +35,8 @@ class Rigidbody final : public Component {
   Vec3 Velocity() const;
   // Dynamic bodies only; ignored while kinematic or without a collider.
   void SetVelocity(Vec3 velocity);
-  // Angular velocity in rad/s about the world axes: the one set since the last
-  // step, otherwise the turn the last step made.
+  // Angular velocity in rad/s about the world axes (zero while the body has no
+  // collider in the world); for a kinematic body, the turn its last step made.
   Vec3 AngularVelocity() const;
   // Dynamic bodies only; ignored while kinematic or without a collider.
   void SetAngularVelocity(Vec3 angularVelocity);
@@ -64,11 +64,6 @@ class Rigidbody final : public Component {
   uint32_t m_LeadSlot = kNoLead;  // the system's record of the simulated collider
   std::optional<Vec3> m_PendingPosition;
   std::optional<Quat> m_PendingRotation;
-  std::optional<Vec3> m_SetAngularVelocity;  // set by game code since the last step
-  // Rotation before and after the last step, and its length, for AngularVelocity.
-  Quat m_RotationBeforeStep{1.0f, 0.0f, 0.0f, 0.0f};
-  Quat m_RotationAfterStep{1.0f, 0.0f, 0.0f, 0.0f};
-  float m_LastStep = 0.0f;
 };
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include "platform/content/Fields.h"
 #include "platform/math/Math.h"
-#include "platform/ui/NonNegative.h"
+#include "platform/content/NonNegative.h"
 #include "platform/ui/UiLayout.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include "platform/content/Fields.h"
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
-#include "platform/ui/NonNegative.h"
+#include "platform/content/NonNegative.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/content/Fields.h"
-#include "platform/ui/NonNegative.h"
+#include "platform/content/NonNegative.h"
 #include "platform/ui/UiLayout.h"
 
 namespace engine {

@@ -140,6 +140,43 @@ TEST_F(PhysicsSceneTest, DynamicBodyFallsOntoGroundAndItsObjectFollows) {
   EXPECT_NEAR(glm::length(ball->GetComponent<Rigidbody>()->Velocity()), 0.0f, 0.05f);
 }
 
+TEST_F(PhysicsSceneTest, SleepingBodyWokenByItsGroundLeavingFallsAndItsObjectFollows) {
+  GameObject* ground = Object("Ground", Vec3(0.0f, -0.5f, 0.0f));
+  Box(ground, Vec3(20.0f, 1.0f, 20.0f));
+  GameObject* ball = Object("Ball", Vec3(0.0f, 0.5f, 0.0f));
+  ball->AddComponent<SphereCollider>();
+  ball->AddComponent<Rigidbody>();
+  app.Frames(300, kStep);  // long enough to fall asleep
+  const float restingHeight = ball->Position().y;
+  EXPECT_NEAR(restingHeight, 0.5f, 0.05f);
+
+  ground->GetComponent<BoxCollider>()->SetEnabled(false);
+  app.Frames(10, kStep);
+  EXPECT_LT(ball->Position().y, restingHeight - 0.1f);
+}
+
+TEST_F(PhysicsSceneTest, AngularVelocityIsTheSpinOfADynamicBodyAndTheTurnOfAKinematicOne) {
+  Physics().World().SetGravity(Vec3(0.0f));
+  GameObject* spinner = Object("Spinner", Vec3(0.0f));
+  spinner->AddComponent<SphereCollider>();
+  auto* spinning = spinner->AddComponent<Rigidbody>();
+  GameObject* turner = Object("Turner", Vec3(10.0f, 0.0f, 0.0f));
+  Box(turner, Vec3(1.0f));
+  Rigidbody* turning = Kinematic(turner);
+  const Vec3 spin(0.0f, 0.0f, 3.0f);
+  const float turn = 0.05f;  // radians about y in one step
+
+  spinning->SetAngularVelocity(spin);
+  EXPECT_EQ(spinning->AngularVelocity(), spin);
+  turning->MoveRotation(glm::angleAxis(turn, Vec3(0.0f, 1.0f, 0.0f)));
+  app.Frames(1, kStep);
+
+  EXPECT_NEAR(glm::length(spinning->AngularVelocity() - spin), 0.0f, 1e-3f);
+  EXPECT_NEAR(glm::length(turning->AngularVelocity() - Vec3(0.0f, turn / kStep, 0.0f)), 0.0f, 1e-2f);
+  spinner->GetComponent<SphereCollider>()->SetEnabled(false);
+  EXPECT_EQ(spinning->AngularVelocity(), Vec3(0.0f)) << "no collider in the world, no spin";
+}
+
 enum class Leaving { DisableCollider, DeactivateObject, DestroyObject, DestroyImmediately };
 
 class PhysicsSceneLeaveTest : public PhysicsSceneTest, public ::testing::WithParamInterface<Leaving> {};
@@ -203,6 +240,63 @@ TEST_F(PhysicsSceneTest, HookDestroyingTheOtherSideStopsFurtherCallsToIt) {
   EXPECT_EQ(Count("Visitor:"), 0) << "the visitor was destroyed before its side was told";
   EXPECT_EQ(Count("Zone:TriggerEnter:Visitor"), 1);
   EXPECT_EQ(Count("Zone:TriggerExit:Visitor"), 1);
+}
+
+// A hook that removes a collider in the middle of a step's hooks ends the
+// contacts that are under way at that moment: those already told of this step,
+// and those from earlier steps whose news has not come yet; a contact whose
+// Enter has not been told yet just never begins.
+struct MidStepRemoval {
+  bool onStay;     // the first zone destroys the visitor on Stay rather than on Enter
+  int laterEnter;  // then the second zone hears this many Enters...
+  int laterExit;   // ...and Exits about the visitor
+};
+
+class PhysicsSceneMidStepTest : public PhysicsSceneTest, public ::testing::WithParamInterface<MidStepRemoval> {};
+
+TEST_P(PhysicsSceneMidStepTest, HookRemovingAColliderEndsOnlyTheContactsUnderWay) {
+  struct Destroyer final : engine::Component {
+    bool onStay = false;
+    void OnTriggerEnter(Collider& other) override {
+      if (!onStay) GetScene().DestroyImmediate(&other.Owner());
+    }
+    void OnTriggerStay(Collider& other) override {
+      if (onStay) GetScene().DestroyImmediate(&other.Owner());
+    }
+  };
+  // The first zone joins first, so its pair with the visitor is told first.
+  GameObject* first = Object("First", Vec3(0.0f));
+  Box(first, Vec3(4.0f), true);
+  first->AddComponent<Destroyer>()->onStay = GetParam().onStay;
+  Box(Object("Second", Vec3(0.0f)), Vec3(4.0f), true);
+  GameObject* visitor = Object("Visitor", Vec3(0.0f));
+  Box(visitor, Vec3(1.0f));
+  Kinematic(visitor);
+  app.Frames(4, kStep);
+
+  EXPECT_EQ(Count("First:TriggerExit:Visitor"), 1);
+  EXPECT_EQ(Count("Second:TriggerEnter:Visitor"), GetParam().laterEnter);
+  EXPECT_EQ(Count("Second:TriggerExit:Visitor"), GetParam().laterExit);
+  EXPECT_EQ(Count("Second:TriggerStay:Visitor"), 0);
+  EXPECT_EQ(Physics().ColliderCount(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PhysicsSceneMidStepTest,
+                         ::testing::Values(MidStepRemoval{false, 0, 0}, MidStepRemoval{true, 1, 1}));
+
+TEST_F(PhysicsSceneTest, GamesOwnColliderWithHooksHearsItsContacts) {
+  struct HearingCollider final : Collider {
+    int entered = 0;
+    engine::ColliderShape Shape() const override { return engine::ColliderShape::Box(Vec3(0.5f)); }
+    void OnTriggerEnter(Collider&) override { ++entered; }
+  };
+  Box(Object("Zone", Vec3(0.0f)), Vec3(4.0f), true);
+  GameObject* visitor = Object("Visitor", Vec3(0.0f));
+  auto* hearing = visitor->AddComponent<HearingCollider>();
+  Kinematic(visitor);
+  app.Frames(3, kStep);
+  EXPECT_EQ(hearing->entered, 1);
+  EXPECT_EQ(Count("Visitor:TriggerEnter:Zone"), 1);
 }
 
 TEST_F(PhysicsSceneTest, ColliderOnChildReportsToItsObjectAndToTheBodyOnItsParent) {

@@ -155,6 +155,41 @@ TEST(PhysicsWorldMotion, StaticColliderCannotBecomeKinematicOrTakeVelocity) {
   EXPECT_EQ(world.GetVelocity(wall), glm::vec3(0.0f));
 }
 
+TEST(PhysicsWorldMotion, AngularVelocityIsTheSetOneTheMovedOneOrZero) {
+  PhysicsWorld world;
+  world.SetGravity(glm::vec3(0.0f));
+  const ColliderId wall = world.AddCollider(Box(MotionType::Static, glm::vec3(5.0f, 0.0f, 0.0f), glm::vec3(0.5f), 1));
+  const ColliderId spinner = world.AddCollider(Sphere(MotionType::Dynamic, glm::vec3(0.0f), 0.5f, 2));
+  const ColliderId turner = world.AddCollider(Box(MotionType::Kinematic, glm::vec3(-5.0f, 0.0f, 0.0f), glm::vec3(0.5f), 3));
+  const glm::vec3 spin(0.0f, 2.0f, 0.0f);
+  const float turn = 0.1f;  // radians about y during one step
+
+  ASSERT_TRUE(world.SetAngularVelocity(spinner, spin));
+  EXPECT_EQ(world.GetAngularVelocity(spinner), spin);
+  world.MoveRotation(turner, glm::angleAxis(turn, glm::vec3(0.0f, 1.0f, 0.0f)));
+  world.Step(kStep);
+
+  EXPECT_NEAR(glm::length(*world.GetAngularVelocity(spinner) - spin), 0.0f, 1e-3f);
+  EXPECT_NEAR(glm::length(*world.GetAngularVelocity(turner) - glm::vec3(0.0f, turn / kStep, 0.0f)), 0.0f, 1e-2f);
+  EXPECT_EQ(world.GetAngularVelocity(wall), glm::vec3(0.0f));
+  world.RemoveCollider(spinner);
+  EXPECT_FALSE(world.GetAngularVelocity(spinner).has_value());
+}
+
+TEST(PhysicsWorldMotion, RestingBodyFallsAsleepAndWakesWhenPushed) {
+  PhysicsWorld world;
+  const ColliderId ground = world.AddCollider(Ground(1));
+  const ColliderId ball = world.AddCollider(Sphere(MotionType::Dynamic, glm::vec3(0.0f, 0.5f, 0.0f), 0.5f, 2));
+  EXPECT_FALSE(world.IsAsleep(ball));
+
+  StepMany(world, 300);
+  ASSERT_TRUE(world.IsAsleep(ball));
+  EXPECT_FALSE(world.IsAsleep(ground));  // only dynamic colliders sleep
+
+  world.SetVelocity(ball, glm::vec3(1.0f, 0.0f, 0.0f));
+  EXPECT_FALSE(world.IsAsleep(ball));
+}
+
 TEST(PhysicsWorldMotion, NonPositiveStepDoesNothing) {
   PhysicsWorld world;
   world.AddCollider(Ground(1));
