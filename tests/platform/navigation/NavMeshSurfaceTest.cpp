@@ -72,7 +72,7 @@ TEST_F(NavMeshSurfaceTest, IgnoredInactiveAndTriggerBoxesAreLeftOut) {
       ASSERT_TRUE(surface->FindPath(Vec3(-5.0f, 0.0f, 0.0f), Vec3(5.0f, 0.0f, 0.0f), path)) << way;
       EXPECT_NEAR(Length(path.corners), 10.0f, 0.1f) << way;
       // Undo for the next way.
-      if (way == 0) wall.GetComponent<engine::NavMeshModifier>()->SetIgnoreFromBuild(false);
+      if (way == 0) wall.GetScene()->DestroyImmediate(wall.GetComponent<engine::NavMeshModifier>());
       if (way == 1) wall.SetActive(true);
     }
   };
