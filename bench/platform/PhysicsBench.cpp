@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/platform/PhysicsBenchField.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -26,15 +27,8 @@ namespace {
 
 using engine::bullet::ToBt;
 
-constexpr int kColumns = 25;
-constexpr int kRows = 20;  // 500 spheres
-constexpr float kSpacing = 2.0f;
-constexpr float kRadius = 0.5f;
-constexpr int kTriggers = 20;
-constexpr glm::vec3 kTriggerHalfExtents{2.5f, 1.0f, 2.5f};
-constexpr glm::vec3 kGroundHalfExtents{60.0f, 0.5f, 60.0f};
-constexpr float kStep = 1.0f / 60.0f;
-constexpr int kSettleSteps = 300;
+using namespace physics_bench;
+
 constexpr float kDriveSpeed = 3.0f;     // m/s
 constexpr float kDriveTurnRate = 1.5f;  // rad/s: circles of 2 m radius
 
@@ -45,43 +39,12 @@ glm::vec3 DriveVelocity(int step) {
   return kDriveSpeed * glm::vec3(std::cos(angle), 0.0f, std::sin(angle));
 }
 
-glm::vec3 SpherePosition(int column, int row) {
-  return glm::vec3(kSpacing * static_cast<float>(column), kRadius, kSpacing * static_cast<float>(row));
-}
-
-// Spread over the field in a 5 x 4 grid; each box covers a few spheres.
-glm::vec3 TriggerPosition(int trigger) {
-  return glm::vec3(10.0f * static_cast<float>(trigger % 5) + 3.0f, 0.5f,
-                   10.0f * static_cast<float>(trigger / 5) + 3.0f);
-}
-
 struct EngineScene {
   engine::PhysicsWorld world;
   std::vector<engine::ColliderId> spheres;
 
-  EngineScene() {
-    engine::ColliderDesc ground;
-    ground.shape = engine::ColliderShape::Box(kGroundHalfExtents);
-    ground.position = glm::vec3(0.0f, -kGroundHalfExtents.y, 0.0f);
-    world.AddCollider(ground);
-    for (int trigger = 0; trigger < kTriggers; ++trigger) {
-      engine::ColliderDesc volume;
-      volume.shape = engine::ColliderShape::Box(kTriggerHalfExtents);
-      volume.isTrigger = true;
-      volume.position = TriggerPosition(trigger);
-      world.AddCollider(volume);
-    }
-    for (int row = 0; row < kRows; ++row) {
-      for (int column = 0; column < kColumns; ++column) {
-        engine::ColliderDesc sphere;
-        sphere.shape = engine::ColliderShape::Sphere(kRadius);
-        sphere.motion = engine::MotionType::Dynamic;
-        sphere.position = SpherePosition(column, row);
-        sphere.userData = spheres.size();
-        spheres.push_back(world.AddCollider(sphere));
-      }
-    }
-  }
+  EngineScene() { AddField(world, spheres); }
+
 
   // Sets every sphere's velocity, which also wakes it.
   void Drive(glm::vec3 velocity) {
@@ -110,10 +73,10 @@ struct BareScene {
   BareScene() {
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     world.setForceUpdateAllAabbs(false);
-    Add(std::make_unique<btBoxShape>(ToBt(kGroundHalfExtents)), 0.0f, glm::vec3(0.0f, -kGroundHalfExtents.y, 0.0f),
+    Add(std::make_unique<btBoxShape>(ToBt(kGroundSize * 0.5f)), 0.0f, glm::vec3(0.0f, -kGroundSize.y * 0.5f, 0.0f),
         false);
     for (int trigger = 0; trigger < kTriggers; ++trigger) {
-      Add(std::make_unique<btBoxShape>(ToBt(kTriggerHalfExtents)), 0.0f, TriggerPosition(trigger), true);
+      Add(std::make_unique<btBoxShape>(ToBt(kTriggerSize * 0.5f)), 0.0f, TriggerPosition(trigger), true);
     }
     for (int row = 0; row < kRows; ++row) {
       for (int column = 0; column < kColumns; ++column) {

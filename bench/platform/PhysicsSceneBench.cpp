@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/platform/PhysicsBenchField.h"
 #include "platform/core/Application.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
@@ -22,22 +23,7 @@
 
 namespace {
 
-constexpr int kColumns = 25;
-constexpr int kRows = 20;  // 500 spheres
-constexpr float kSpacing = 2.0f;
-constexpr float kRadius = 0.5f;
-constexpr int kTriggers = 20;
-constexpr glm::vec3 kTriggerSize{5.0f, 2.0f, 5.0f};
-constexpr glm::vec3 kGroundSize{120.0f, 1.0f, 120.0f};
-constexpr float kStep = 1.0f / 60.0f;
-constexpr int kSettleSteps = 300;
-
-glm::vec3 SpherePosition(int column, int row) {
-  return {kSpacing * static_cast<float>(column), kRadius, kSpacing * static_cast<float>(row)};
-}
-glm::vec3 TriggerPosition(int trigger) {
-  return {10.0f * static_cast<float>(trigger % 5) + 3.0f, 0.5f, 10.0f * static_cast<float>(trigger / 5) + 3.0f};
-}
+using namespace physics_bench;
 
 // Counts hooks, so that the calls cannot be optimised away.
 class Listener final : public engine::Component {
@@ -97,28 +83,8 @@ struct WorldScene {
   engine::PhysicsWorld world;
   std::vector<engine::ColliderId> spheres;
 
-  WorldScene() {
-    engine::ColliderDesc ground;
-    ground.shape = engine::ColliderShape::Box(kGroundSize * 0.5f);
-    ground.position = glm::vec3(0.0f, -kGroundSize.y * 0.5f, 0.0f);
-    world.AddCollider(ground);
-    for (int trigger = 0; trigger < kTriggers; ++trigger) {
-      engine::ColliderDesc volume;
-      volume.shape = engine::ColliderShape::Box(kTriggerSize * 0.5f);
-      volume.isTrigger = true;
-      volume.position = TriggerPosition(trigger);
-      world.AddCollider(volume);
-    }
-    for (int row = 0; row < kRows; ++row) {
-      for (int column = 0; column < kColumns; ++column) {
-        engine::ColliderDesc sphere;
-        sphere.shape = engine::ColliderShape::Sphere(kRadius);
-        sphere.motion = engine::MotionType::Dynamic;
-        sphere.position = SpherePosition(column, row);
-        spheres.push_back(world.AddCollider(sphere));
-      }
-    }
-  }
+  WorldScene() { AddField(world, spheres); }
+
   void WakeAll() {
     for (engine::ColliderId sphere : spheres) world.SetVelocity(sphere, glm::vec3(0.0f));
   }
