@@ -139,8 +139,10 @@ void Scene::OnComponentEnabled(Component& c) {
 }
 
 void Scene::OnComponentRemoved(Component& component) {
-  if (component.m_SceneIndex < m_Behaviours.size() && m_Behaviours[component.m_SceneIndex] == &component)
+  if (component.m_SceneIndex < m_Behaviours.size() && m_Behaviours[component.m_SceneIndex] == &component) {
     m_Behaviours[component.m_SceneIndex] = nullptr;
+    m_BehaviourHoles = true;
+  }
 }
 
 // ---- destruction
@@ -276,8 +278,11 @@ void Scene::EndOfFrame() {
   }
   m_Graveyard.clear();
   m_ComponentGraveyard.clear();
-  std::erase(m_Behaviours, nullptr);
-  for (size_t i = 0; i < m_Behaviours.size(); ++i) m_Behaviours[i]->m_SceneIndex = i;
+  if (m_BehaviourHoles) {
+    std::erase(m_Behaviours, nullptr);
+    for (size_t i = 0; i < m_Behaviours.size(); ++i) m_Behaviours[i]->m_SceneIndex = i;
+    m_BehaviourHoles = false;
+  }
 }
 
 }  // namespace engine

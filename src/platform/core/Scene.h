@@ -128,6 +128,7 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> m_Roots;
   // Every live component in creation order; holes (nullptr) are closed at the end of frame.
   std::vector<Component*> m_Behaviours;
+  bool m_BehaviourHoles = false;
   std::vector<Ref<Component>> m_PendingStart;
   std::vector<Ref<GameObject>> m_DestroyQueue;
   std::vector<Ref<Component>> m_ComponentDestroyQueue;
