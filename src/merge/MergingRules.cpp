@@ -17,6 +17,9 @@ namespace zurlings {
 
 namespace {
 constexpr float kToastSeconds = 2.0f;
+// The pick-up ray runs on past the far plane; 10 km stands in for "without limit"
+// (a float infinity would make the ray's end point meaningless).
+constexpr float kPickUpRayLength = 10000.0f;
 
 const CardData* CardOf(const Zurling* zurling) {
   return zurling && zurling->ZurlingDataInfo() ? &zurling->ZurlingDataInfo()->CardInfo : nullptr;
@@ -72,7 +75,7 @@ std::optional<engine::RaycastHit> Merging::GetDragObject() const {
   const engine::Vec2 pointer = engine::Application::Current().GetInput().PointerPosition();
   const engine::Vec3 a = camera->ScreenToWorld(engine::Vec3(pointer.x, pointer.y, camera->NearClipPlane()));
   const engine::Vec3 b = camera->ScreenToWorld(engine::Vec3(pointer.x, pointer.y, camera->FarClipPlane()));
-  return physics->Raycast(a, b - a, FLT_MAX);
+  return physics->Raycast(a, b - a, kPickUpRayLength);
 }
 
 GridCell* Merging::GetNerestCell(const Zurling& _targetZur) const {

@@ -16,6 +16,7 @@
 #include "level/GameController.h"
 #include "merge/GridCell.h"
 #include "merge/Merging.h"
+#include "merge/Tutorials.h"
 #include "platform/core/Application.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
@@ -63,10 +64,13 @@ class GameSceneTest : public ::testing::Test {
     for (float t = 0.0f; t < seconds; t += kFrame) Frame();
   }
 
-  // Battle does nothing on an empty board: unless the stored board holds a Zurling,
-  // stores one of the first kind in cell 0, then waits for the board's set-up, which
-  // rebuilds it without charging. Call before the set-up (0.1 s after the first frame).
+  // Readies the board as on any level after the first: the merge tutorial is stored
+  // as finished (it holds Battle back), and, because Battle does nothing on an empty
+  // board, unless the stored board holds a Zurling one of the first kind is stored in
+  // cell 0. Then waits for the board's set-up, which rebuilds it without charging.
+  // Call before the set-up (0.1 s after the first frame).
   void ReadyBoard() {
+    zurlings::Tutorials::SetIsMergeTutorialFinished(true);
     bool stored = false;
     for (int n = 0; n < 12; ++n) stored = stored || zurlings::GridCell::HasBackup(n);
     if (!stored) zurlings::GridCell::BackUpZurling(0, 0, 0);
