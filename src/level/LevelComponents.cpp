@@ -1,10 +1,13 @@
 #include "level/LevelComponents.h"
 
+#include "level/BossDuelMode.h"
+#include "level/BossFightInitiator.h"
 #include "level/DiffecultyModifier.h"
 #include "level/GameController.h"
 #include "level/GlobalParameters.h"
 #include "level/GlobalVFXSpawnner.h"
 #include "level/LevelInfoView.h"
+#include "level/LazerAttackController.h"
 #include "level/LevelLoader.h"
 #include "platform/content/TypeRegistry.h"
 
@@ -17,6 +20,9 @@ void RegisterLevelComponents(engine::TypeRegistry& types) {
   types.Register<GameController>("GameController");
   types.Register<DiffecultyModifier>("DiffecultyModifier");
   types.Register<GlobalVFXSpawnner>("GlobalVFXSpawnner");
+  types.Register<BossFightInitiator>("BossFightInitiator");
+  types.Register<LazerAttackController>("LazerAttackController");
+  types.Register<BossDuelMode>("BossDuelMode");
 }
 
 }  // namespace zurlings
