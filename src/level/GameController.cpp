@@ -15,7 +15,11 @@
 #include "hud/UIManager.h"
 #include "level/DiffecultyModifier.h"
 #include "level/LevelLoader.h"
+<<<<<<< HEAD
 #include "level/MainCameraParts.h"
+=======
+#include "level/RuntimeMaterialSetter.h"
+>>>>>>> main
 #include "merge/Merging.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/FieldCodec.h"
@@ -105,7 +109,7 @@ void GameController::OnEnable() {
 }
 
 void GameController::ResolveMissingMaterials() {
-  // The characters' materials come with the material service; nothing to fix before.
+  if (RuntimeMaterialSetter* setter = RuntimeMaterialSetter::Instance()) setter->UpdateMaterials();
 }
 
 void GameController::Start() {

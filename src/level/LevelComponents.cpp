@@ -6,9 +6,12 @@
 #include "level/GameController.h"
 #include "level/GlobalParameters.h"
 #include "level/GlobalVFXSpawnner.h"
-#include "level/LevelInfoView.h"
 #include "level/LazerAttackController.h"
+#include "level/LevelInfoView.h"
 #include "level/LevelLoader.h"
+#include "level/LevelRandomizerTool.h"
+#include "level/NavmeshAutoBaker.h"
+#include "level/RuntimeMaterialSetter.h"
 #include "platform/content/TypeRegistry.h"
 
 namespace zurlings {
@@ -23,6 +26,9 @@ void RegisterLevelComponents(engine::TypeRegistry& types) {
   types.Register<BossFightInitiator>("BossFightInitiator");
   types.Register<LazerAttackController>("LazerAttackController");
   types.Register<BossDuelMode>("BossDuelMode");
+  types.Register<NavmeshAutoBaker>("NavmeshAutoBaker");
+  types.Register<RuntimeMaterialSetter>("RuntimeMaterialSetter");
+  types.Register<LevelRandomizerTool>("LevelRandomizerTool");
 }
 
 }  // namespace zurlings
