@@ -15,11 +15,8 @@
 #include "hud/UIManager.h"
 #include "level/DiffecultyModifier.h"
 #include "level/LevelLoader.h"
-<<<<<<< HEAD
 #include "level/MainCameraParts.h"
-=======
 #include "level/RuntimeMaterialSetter.h"
->>>>>>> main
 #include "merge/Merging.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/FieldCodec.h"
