@@ -65,10 +65,11 @@ Autoplay::Autoplay(int levels, std::ostream& out) : m_Levels(levels), m_Out(out)
 void Autoplay::Act(engine::Application& app, float dt) {
   engine::Scene* scene = app.ActiveScene();
   if (!scene || Done()) return;
-  if (scene != m_Scene) BeginLevel(*scene);
+  // Each level loads the scene afresh: a board the player has not met yet is a new level.
+  if (Merging* board = Merging::Instance(); board && m_Board.Get() != board) BeginLevel(*board);
   m_LevelTime += dt;
   if (m_InBattle) m_BattleTime += dt;
-  WatchResult(*scene);
+  WatchResult();
   if (m_LevelTime > kLevelTimeLimit) {
     m_Out << "Level " << m_Current.levelIndex + 1 << ": no result after " << kLevelTimeLimit
           << " s of game time; the built-in player stops\n";
@@ -76,32 +77,27 @@ void Autoplay::Act(engine::Application& app, float dt) {
     return;
   }
 
-  engine::Input& input = app.GetInput();
+  // The pointer is fed once per frame, so a recording of it replays the same frame.
+  bool held = false;
   if (m_Gesture) {
     Gesture& g = *m_Gesture;
     m_Finger = g.path[g.step];
-    const bool last = ++g.step >= g.path.size();
-    input.FeedPointer(m_Finger, !last);
-    if (last) {
+    held = ++g.step < g.path.size();
+    if (!held) {
       m_Gesture.reset();
       m_Wait = kPauseAfterTouch;
     }
-    return;
-  }
-  input.FeedPointer(m_Finger, false);
-  m_Wait -= dt;
-  if (m_Wait > 0.0f) return;
-  m_Gesture = Decide(*scene);
-  if (m_Gesture) {
+  } else if ((m_Wait -= dt) <= 0.0f && (m_Gesture = Decide(*scene))) {
     m_Finger = m_Gesture->path.front();
-    input.FeedPointer(m_Finger, true);
     m_Gesture->step = 1;
+    held = true;
   }
+  app.GetInput().FeedPointer(m_Finger, held);
 }
 
-void Autoplay::BeginLevel(engine::Scene& scene) {
-  if (m_Scene && m_ResultSeen) FinishLevel(CoinSystem::Instance().Coins());
-  m_Scene = &scene;
+void Autoplay::BeginLevel(Merging& board) {
+  if (m_ResultSeen) FinishLevel(CoinSystem::Instance().Coins());
+  m_Board = &board;
   m_Gesture.reset();
   m_Wait = kPauseAfterTouch;
   m_LevelTime = 0.0f;
@@ -123,8 +119,8 @@ void Autoplay::FinishLevel(int coins) {
   m_Out << line << "\n" << std::flush;
 }
 
-void Autoplay::WatchResult(engine::Scene& /*scene*/) {
-  if (m_ResultSeen) return;
+void Autoplay::WatchResult() {
+  if (m_ResultSeen || !m_InBattle) return;  // the result screen is set up on the level's first frame
   const UIManager* ui = UIManager::Instance();
   if (!ui || !(Shown(ui->WinObj()) || Shown(ui->LoseObj()))) return;
   m_ResultSeen = true;
@@ -150,8 +146,8 @@ void Autoplay::PrintSummary() const {
 std::optional<Autoplay::Gesture> Autoplay::Decide(engine::Scene& scene) {
   for (const char* name : kDialogButtons)
     if (auto tap = TapNamed(scene, name)) return tap;
-  if (m_ResultSeen) return std::nullopt;
   Merging* board = Merging::Instance();
+  if (m_ResultSeen) return std::nullopt;
   if (board && board->IsActiveAndEnabled()) return PlayBoard(scene, *board);
   if (m_InBattle) return Steer(scene);
   return std::nullopt;

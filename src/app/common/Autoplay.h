@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Ref.h"
 #include "platform/math/Math.h"
 
 namespace engine {
@@ -59,9 +60,9 @@ class Autoplay {
     size_t step = 0;
   };
 
-  void BeginLevel(engine::Scene& scene);
+  void BeginLevel(Merging& board);
   void FinishLevel(int coins);
-  void WatchResult(engine::Scene& scene);
+  void WatchResult();
   // The next touch, or none when there is nothing to do right now.
   std::optional<Gesture> Decide(engine::Scene& scene);
   std::optional<Gesture> PlayBoard(engine::Scene& scene, Merging& board);
@@ -74,7 +75,7 @@ class Autoplay {
 
   int m_Levels;
   std::ostream& m_Out;
-  const engine::Scene* m_Scene = nullptr;
+  engine::Ref<Merging> m_Board;  // the board of the level being played
   std::optional<Gesture> m_Gesture;
   engine::Vec2 m_Finger{540.0f, 960.0f};
   float m_Wait = 0.0f;
