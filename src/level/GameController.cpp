@@ -15,6 +15,7 @@
 #include "hud/UIManager.h"
 #include "level/DiffecultyModifier.h"
 #include "level/LevelLoader.h"
+#include "level/RuntimeMaterialSetter.h"
 #include "merge/Merging.h"
 #include "platform/camera/Camera.h"
 #include "platform/content/ContentError.h"
@@ -113,7 +114,7 @@ void GameController::OnEnable() {
 }
 
 void GameController::ResolveMissingMaterials() {
-  // The characters' materials come with the material service; nothing to fix before.
+  if (RuntimeMaterialSetter* setter = RuntimeMaterialSetter::Instance()) setter->UpdateMaterials();
 }
 
 void GameController::Start() {

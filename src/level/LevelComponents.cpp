@@ -6,6 +6,9 @@
 #include "level/GlobalVFXSpawnner.h"
 #include "level/LevelInfoView.h"
 #include "level/LevelLoader.h"
+#include "level/LevelRandomizerTool.h"
+#include "level/NavmeshAutoBaker.h"
+#include "level/RuntimeMaterialSetter.h"
 #include "platform/content/TypeRegistry.h"
 
 namespace zurlings {
@@ -17,6 +20,9 @@ void RegisterLevelComponents(engine::TypeRegistry& types) {
   types.Register<GameController>("GameController");
   types.Register<DiffecultyModifier>("DiffecultyModifier");
   types.Register<GlobalVFXSpawnner>("GlobalVFXSpawnner");
+  types.Register<NavmeshAutoBaker>("NavmeshAutoBaker");
+  types.Register<RuntimeMaterialSetter>("RuntimeMaterialSetter");
+  types.Register<LevelRandomizerTool>("LevelRandomizerTool");
 }
 
 }  // namespace zurlings
