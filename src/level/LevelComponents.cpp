@@ -1,9 +1,12 @@
 #include "level/LevelComponents.h"
 
+#include "level/BossDuelMode.h"
+#include "level/BossFightInitiator.h"
 #include "level/DiffecultyModifier.h"
 #include "level/GameController.h"
 #include "level/GlobalParameters.h"
 #include "level/GlobalVFXSpawnner.h"
+#include "level/LazerAttackController.h"
 #include "level/LevelInfoView.h"
 #include "level/LevelLoader.h"
 #include "level/LevelRandomizerTool.h"
@@ -20,6 +23,9 @@ void RegisterLevelComponents(engine::TypeRegistry& types) {
   types.Register<GameController>("GameController");
   types.Register<DiffecultyModifier>("DiffecultyModifier");
   types.Register<GlobalVFXSpawnner>("GlobalVFXSpawnner");
+  types.Register<BossFightInitiator>("BossFightInitiator");
+  types.Register<LazerAttackController>("LazerAttackController");
+  types.Register<BossDuelMode>("BossDuelMode");
   types.Register<NavmeshAutoBaker>("NavmeshAutoBaker");
   types.Register<RuntimeMaterialSetter>("RuntimeMaterialSetter");
   types.Register<LevelRandomizerTool>("LevelRandomizerTool");
