@@ -1,5 +1,6 @@
 #include "hud/HudComponents.h"
 
+#include "hud/BallCountUISync.h"
 #include "hud/BonusSlider.h"
 #include "hud/ObjectIndicatorHandler.h"
 #include "hud/ToastNotifier.h"
@@ -13,6 +14,7 @@ void RegisterHudComponents(engine::TypeRegistry& types) {
   types.Register<BonusSlider>("BonusSlider");
   types.Register<ToastNotifier>("ToastNotifier");
   types.Register<ObjectIndicatorHandler>("ObjectIndicatorHandler");
+  types.Register<BallCountUISync>("BallCountUISync");
 }
 
 }  // namespace zurlings

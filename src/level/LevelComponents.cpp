@@ -6,6 +6,7 @@
 #include "level/GlobalVFXSpawnner.h"
 #include "level/LevelInfoView.h"
 #include "level/LevelLoader.h"
+#include "level/NavmeshAutoBaker.h"
 #include "platform/content/TypeRegistry.h"
 
 namespace zurlings {
@@ -17,6 +18,7 @@ void RegisterLevelComponents(engine::TypeRegistry& types) {
   types.Register<GameController>("GameController");
   types.Register<DiffecultyModifier>("DiffecultyModifier");
   types.Register<GlobalVFXSpawnner>("GlobalVFXSpawnner");
+  types.Register<NavmeshAutoBaker>("NavmeshAutoBaker");
 }
 
 }  // namespace zurlings
