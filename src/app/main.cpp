@@ -5,6 +5,9 @@
 
 #include "app/common/CommandLine.h"
 #include "app/common/GameProgram.h"
+#ifdef ZURLINGS_HAS_WINDOW
+#include "app/window/WindowProgram.h"
+#endif
 #include "platform/content/ContentError.h"
 #include "platform/store/StoreError.h"
 
@@ -21,7 +24,11 @@ int main(int argc, char** argv) {
   }
   try {
     auto app = zurlings::MakeGameApplication(options);
+#ifdef ZURLINGS_HAS_WINDOW
+    return zurlings::RunGame(*app, options);
+#else
     return zurlings::RunHeadless(*app, options);
+#endif
   } catch (const engine::ContentError& e) {
     std::fprintf(stderr, "zurlings: broken content: %s\n", e.what());
     return 3;

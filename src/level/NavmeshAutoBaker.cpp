@@ -1,16 +1,26 @@
 #include "level/NavmeshAutoBaker.h"
 
 #include "platform/content/FieldCodec.h"
+#include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
 #include "platform/navigation/NavMeshSurface.h"
 
 namespace zurlings {
 
+void NavmeshAutoBaker::Describe(engine::Fields<NavmeshAutoBaker>& f) {
+  f.Add("m_ignoreList", &NavmeshAutoBaker::m_ignoreList);
+}
+
 void NavmeshAutoBaker::Start() {
-  for (const engine::Ref<engine::GameObject>& object : m_ignoreList)
-    if (engine::GameObject* o = object.Get()) o->SetActive(false);
-  if (engine::NavMeshSurface* surface = Owner().GetComponent<engine::NavMeshSurface>()) surface->BuildNavMesh();
-  for (const engine::Ref<engine::GameObject>& object : m_ignoreList)
-    if (engine::GameObject* o = object.Get()) o->SetActive(true);
+  for (const auto& ignored : m_ignoreList)
+    if (engine::GameObject* object = ignored.Get()) object->SetActive(false);
+  if (auto* surface = Owner().GetComponent<engine::NavMeshSurface>()) {
+    surface->BuildNavMesh();
+  } else {
+    engine::DebugLog("NavmeshAutoBaker on '" + Owner().Name() + "' has no navigation surface to build");
+  }
+  for (const auto& ignored : m_ignoreList)
+    if (engine::GameObject* object = ignored.Get()) object->SetActive(true);
 }
 
 }  // namespace zurlings

@@ -4,17 +4,21 @@
 
 #include "platform/content/Fields.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace zurlings {
 
-// Builds the battle field's navigation mesh on its first frame, from the navigation
-// surface on the same object, with the objects of m_ignoreList switched off meanwhile.
+// Builds the battle field's navigation mesh when the scene starts, from the
+// navigation surface on its own object, with the objects of m_ignoreList left out.
 class NavmeshAutoBaker : public engine::Component {
  public:
-  static void Describe(engine::Fields<NavmeshAutoBaker>& f) { f.Add("m_ignoreList", &NavmeshAutoBaker::m_ignoreList); }
+  static void Describe(engine::Fields<NavmeshAutoBaker>& f);
 
+  // Hides the ignored objects, builds the mesh (blocking), shows them again.
   void Start() override;
 
  private:

@@ -21,6 +21,9 @@ struct CommandLine {
   bool bot = false;                            // the headless player taps through levels
   // Debug also writes the system's own debug lines; unset: $ZURLINGS_LOG_LEVEL, else info.
   std::optional<engine::LogLevel> logLevel;
+  std::optional<std::filesystem::path> screenshot;  // draw the run's last frame into this PNG
+  int windowWidth = 540;                       // pixels of the window's drawing area
+  int windowHeight = 960;
   std::string error;                           // set when the line could not be read
 };
 
