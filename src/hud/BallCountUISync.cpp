@@ -11,6 +11,8 @@ void BallCountUISync::Describe(engine::Fields<BallCountUISync>& f) {
   f.Add("m_BallCountertext", &BallCountUISync::m_BallCountertext);
 }
 
+void BallCountUISync::Start() { SetBallCount(0); }
+
 void BallCountUISync::SetBallCount(int count) {
   if (engine::Text* label = m_BallCountertext.Get()) label->SetText(std::to_string(count));
 }

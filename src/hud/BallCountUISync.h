@@ -11,16 +11,18 @@ class Text;
 
 namespace zurlings {
 
-// The label showing how many balls the player's crowd carries.
+// The battle label that shows how many balls the player's crowd carries. Only the
+// player's crowd writes it.
 class BallCountUISync : public engine::Component, public SceneInstance<BallCountUISync> {
  public:
   static void Describe(engine::Fields<BallCountUISync>& f);
 
   void Awake() override { Publish(this); }
+  // Starts at 0 balls.
+  void Start() override;
   void OnDestroy() override { Withdraw(this); }
-  void Start() override { SetBallCount(0); }
 
-  // Writes the count in plain decimal into the label (nothing without a label).
+  // Shows the count in plain decimal.
   void SetBallCount(int count);
 
  private:
