@@ -5,6 +5,7 @@
 #include "analytics/AnalyticsService.h"
 #include "characters/Player.h"
 #include "characters/Zurling.h"
+#include "crowd/Cult.h"
 #include "data/CoinSystem.h"
 #include "hud/ToastNotifier.h"
 #include "level/GameController.h"
@@ -185,12 +186,29 @@ void Merging::OnBattleButtonClick() {
   if (engine::GameObject* battle = Gameplay.Get()) battle->SetActive(true);
   if (engine::GameObject* battleUi = m_GamePlay_UI.Get()) battleUi->SetActive(true);
   if (engine::GameObject* boardUi = m_Merging_UI.Get()) boardUi->SetActive(false);
+  if (GameController* controller = GameController::Instance())
+    if (Cult* crowd = controller->PlayerCult()) InitGameolayCult(*crowd);
   SetCameraBlendCut(true);
   // Invoke: the battle must start although the board is hidden by now.
   Invoke(kBattleDelay, [this] { DisEngageGameController(); });
   const int levelIdx = LevelLoader::LevelIdx();
   AnalyticsService::LevelStart(levelIdx, "gameplay " + std::to_string(levelIdx), false,
                                LevelLoader::GetLevelTypeForAnalytics());
+}
+
+void Merging::InitGameolayCult(Cult& _PlayerCult) {
+  _PlayerCult.ClearPreviousZurlings();
+  for (const engine::Ref<GridCell>& ref : m_AllCells) {
+    GridCell* cell = ref.Get();
+    if (Zurling* zurling = cell ? cell->Zurling.Get() : nullptr) {
+      _PlayerCult.AddZurling(*zurling, false);
+      cell->Zurling = nullptr;
+    }
+  }
+  engine::GameObject* holder = m_WrelHolder.Get();
+  engine::GameObject* model = holder ? holder->GetChild(0) : nullptr;
+  if (Player* trainer = model ? model->GetComponent<Player>() : nullptr) _PlayerCult.AddPlayer(*trainer);
+  _PlayerCult.DisEngage();
 }
 
 void Merging::DisEngageGameController() {

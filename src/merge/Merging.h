@@ -80,6 +80,9 @@ class Merging : public engine::Component, public SceneInstance<Merging> {
   // shows the battle field, hands the board to the player's crowd, reports the
   // level start and starts the battle 1 s later (even though the board is hidden).
   void OnBattleButtonClick();
+  // Empties the crowd and fills it with the board's Zurlings in cell order (the cells
+  // are left empty) and the board's trainer, then releases it.
+  void InitGameolayCult(Cult& _PlayerCult);
   // Starts the battle: the camera eases again and the level controller takes over.
   void DisEngageGameController();
 
