@@ -76,6 +76,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (cl.error.empty() && cl.replay && (cl.bot || cl.record))
     cl.error = "--replay feeds the recorded input; it goes with neither --bot, --autoplay nor --record";
+  if (cl.error.empty() && cl.headless && cl.screenshot)
+    cl.error = "--screenshot draws in a hidden window and cannot be combined with --headless";
   return cl;
 }
 
