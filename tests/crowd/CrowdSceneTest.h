@@ -20,11 +20,11 @@ class CrowdSceneTest : public GameSceneTest {
  protected:
   static constexpr float kStep = 0.02f;
 
-  // Loads the scene, presses Battle and runs until the battle started; then lines
-  // frames up with physics steps.
+  // Loads the scene, presses Battle on a board of three Zurlings of the first kind
+  // and runs until the battle started; then lines frames up with physics steps.
   void StartCrowdBattle() {
     LoadGame();
-    StartBattle();
+    StartBattle(3);
     Steps(1);
   }
 
