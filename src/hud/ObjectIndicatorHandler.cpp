@@ -44,8 +44,8 @@ void ObjectIndicatorHandler::Describe(engine::Fields<ObjectIndicatorHandler>& f)
 
 void ObjectIndicatorHandler::Awake() {
   if (m_IndicatorPrefabs && !m_IndicatorPrefabs.Prototype<ObjectIndicator>())
-    throw engine::ContentError(m_IndicatorPrefabs.Path(), "root", "ObjectIndicatorHandler.m_IndicatorPrefabs",
-                               "the indicator template's root needs an ObjectIndicator");
+    throw engine::ContentError(GetScene().Name(), Owner().Name(), "ObjectIndicatorHandler.m_IndicatorPrefabs",
+                               "the root of template '" + m_IndicatorPrefabs.Path() + "' has no ObjectIndicator");
   Publish(this);
 }
 

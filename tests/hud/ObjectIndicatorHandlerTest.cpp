@@ -16,7 +16,9 @@
 #include "platform/content/AssetLoader.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
+#include "platform/content/ContentError.h"
 #include "support/GameSceneTest.h"
+#include "support/TestApp.h"
 
 namespace {
 
@@ -318,6 +320,28 @@ TEST_F(ObjectIndicatorTest, ASubjectDestroyedWithoutUnsubscribingTakesItsIndicat
   Frame();
   EXPECT_EQ(IndicatorsInScene(), 0u);
   EXPECT_TRUE(m_Handler->Indicators().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ObjectIndicatorContent, AnIndicatorTemplateWithoutAnIndicatorIsRefusedNamingTheField) {
+  testing_support::TestApp t;
+  zurlings::InstallGame(t.App());
+  t.WriteAsset("ui/PlainMarker", R"({"root": {"name": "Marker", "components": [{"type": "RectNode"}]}})");
+  t.WriteAsset("scenes", R"({"scenes": ["scenes/Markers"]})");
+  t.WriteAsset("scenes/Markers", R"({"objects": [{"name": "Indicators", "components": [
+      {"type": "ObjectIndicatorHandler", "m_IndicatorPrefabs": {"template": "ui/PlainMarker"}}]}]})");
+  try {
+    t.App().LoadScene(0);
+    FAIL() << "the scene should have been refused";
+  } catch (const engine::ContentError& e) {
+    EXPECT_EQ(e.File(), "scenes/Markers");
+    EXPECT_EQ(e.Object(), "Indicators");
+    EXPECT_EQ(e.Field(), "ObjectIndicatorHandler.m_IndicatorPrefabs");
+    EXPECT_NE(std::string(e.what()).find("ui/PlainMarker"), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace
