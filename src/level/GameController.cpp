@@ -7,6 +7,7 @@
 #include "analytics/AnalyticsService.h"
 #include "characters/Player.h"
 #include "collection/CharacterSelectionNew.h"
+#include "collection/SkinRewards.h"
 #include "crowd/Cult.h"
 #include "data/CoinSystem.h"
 #include "hud/BonusSlider.h"
@@ -36,18 +37,6 @@ constexpr float kResultScreenDelay = 2.0f;    // seconds from the result to its 
 constexpr float kBonusCountDuration = 2.0f;   // seconds the coin label counts up
 constexpr float kMaterialFixDelay = 0.1f;     // seconds after each enable
 constexpr float kRewardToastSeconds = 4.0f;
-
-// Trainer skins given for reaching a level index (before it advances).
-struct LevelReward {
-  int levelIdx;
-  int skinIndex;
-  const char* skinName;
-};
-constexpr LevelReward kLevelRewards[] = {
-    {5, 1, "player_skin_2"},
-    {10, 2, "player_skin_3"},
-    {15, 3, "player_skin_4"},
-};
 
 // Coin sums are done wide and kept within the store's 32 bits, since the stored
 // balance is trusted as it is and may be anywhere in that range.
@@ -243,7 +232,7 @@ void GameController::ShowResultScreen(bool victory) {
 }
 
 void GameController::UnlockLevelReward(int levelIdx) {
-  for (const LevelReward& reward : kLevelRewards) {
+  for (const SkinReward& reward : kSkinRewards) {
     if (reward.levelIdx != levelIdx) continue;
     if (CharacterSelectionNew* skins = CharacterSelectionNew::Instance()) skins->UnlockPlayer(reward.skinIndex);
     if (ToastNotifier* toast = ToastNotifier::Instance()) toast->Notify("New character unlocked!", kRewardToastSeconds);
