@@ -108,6 +108,12 @@ void ObjectIndicatorHandler::SubscribeCult(Cult& cult, int _health, int _damage)
     indicator->SetIndicatorType(players ? ObjectIndicatorType::PLAYER : ObjectIndicatorType::ENEMY);
     indicator->SetHealth(_health);
     indicator->SetFightDamege(_damage);
+    // Tied to the indicator: once it is destroyed, later totals of the crowd (a spell
+    // landing after the crowd died) reach nothing.
+    cult.OnCultHealthChangeObserver.Add(*indicator, [indicator](int health, int damage) {
+      indicator->SetHealth(health);
+      indicator->SetFightDamege(damage);
+    });
   }
   m_AllCults.emplace_back(&cult);
 }
