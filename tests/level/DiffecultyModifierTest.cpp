@@ -113,6 +113,22 @@ TEST_F(DiffecultyModifierTest, ReinforcementsJoinTheRivalAsMembersAtTheirFollowP
   }
 }
 
+TEST_F(DiffecultyModifierTest, IndexesPastAShortRosterAreSkipped) {
+  StartLevel();
+  OnlyMember(PlayerCult(), "Leviawave");
+  Cult& rival = FirstRival();
+  OnlyMember(rival, "Sprout");
+  // A modifier added at run time has an empty roster: every drawn index lies past it.
+  engine::GameObject& holder = Modifier().Owner();
+  Scene().DestroyImmediate(&Modifier());
+  DiffecultyModifier* bare = holder.AddComponent<DiffecultyModifier>();
+  ASSERT_EQ(DiffecultyModifier::Instance(), bare);
+  SetLoops(3, 4);
+  bare->FixDiffecultyLevel(1000);
+  EXPECT_EQ(bare->ReinforcementsAdded(), 0);
+  EXPECT_EQ(rival.Zurlings().size(), 1U);
+}
+
 TEST_F(DiffecultyModifierTest, WeightedIndexesFallInTheirBands) {
   StartLevel();
   struct Case {
