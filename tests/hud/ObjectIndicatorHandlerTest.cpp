@@ -67,17 +67,12 @@ class ObjectIndicatorTest : public GameSceneTest {
 
   void SetUp() override {
     App().Service<engine::Screen>().SetSize({1000.0f, 2000.0f});
-    // The scene's own crowds would register indicators of their own: each test places
-    // only its own subjects (and sees the indicators' first fifth of a second itself).
+    // The level's balls, strays and crowds would register indicators of their own: each
+    // test places only its own subjects (and sees the indicators' first fifth of a second).
     LoadGame();
-    const Cult* playerCult = zurlings::GameController::Instance()->PlayerCult();
-    for (Cult* crowd : AllInScene<Cult>()) {
-      if (crowd == playerCult) {
-        crowd->SetEnabled(false);  // kept for the tests that subscribe it themselves
-      } else {
-        Scene().DestroyImmediate(crowd);
-      }
-    }
+    ClearLevelContent();
+    // Kept for the tests that subscribe it themselves.
+    zurlings::GameController::Instance()->PlayerCult()->SetEnabled(false);
     StartBattle();
     RunFor(1.2f);  // the camera blend into the battle is over
     m_Handler = ObjectIndicatorHandler::Instance();
