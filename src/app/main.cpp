@@ -5,6 +5,9 @@
 #include "app/common/CommandLine.h"
 #include "app/common/ExitCodes.h"
 #include "app/common/GameProgram.h"
+#ifdef ZURLINGS_HAS_WINDOW
+#include "app/window/WindowProgram.h"
+#endif
 
 int main(int argc, char** argv) {
   const zurlings::CommandLine options =
@@ -19,6 +22,10 @@ int main(int argc, char** argv) {
   }
   return zurlings::RunWithExitCodes("zurlings", [&] {
     auto app = zurlings::MakeGameApplication(options);
+#ifdef ZURLINGS_HAS_WINDOW
+    return zurlings::RunGame(*app, options);
+#else
     return zurlings::RunHeadless(*app, options);
+#endif
   });
 }

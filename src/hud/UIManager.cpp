@@ -17,16 +17,21 @@ void UIManager::Describe(engine::Fields<UIManager>& f) {
       .Add("m_CoinEarned", &UIManager::m_CoinEarned)
       .Add("m_GameplayUiBG", &UIManager::m_GameplayUiBG)
       .Add("m_Glow", &UIManager::m_Glow)
-      .Add("m_Star", &UIManager::m_Star);
+      .Add("m_Star", &UIManager::m_Star)
+      .Add("m_Taptap", &UIManager::m_Taptap);
 }
 
-void UIManager::Start() { SetShowBG(false); }
+void UIManager::Start() {
+  SetShowBG(false);
+  if (engine::GameObject* prompt = m_Taptap.Get()) prompt->SetActive(false);
+}
 
 engine::GameObject* UIManager::WinObj() const { return m_WinObj.Get(); }
 engine::GameObject* UIManager::LoseObj() const { return m_LoseObj.Get(); }
 engine::Button* UIManager::Continue() const { return m_ContinueButton.Get(); }
 BonusSlider* UIManager::BonusSlider() const { return m_BonusSlider.Get(); }
 engine::Text* UIManager::CoinEarned() const { return m_CoinEarned.Get(); }
+engine::GameObject* UIManager::TapTap() const { return m_Taptap.Get(); }
 
 void UIManager::SetShowBG(bool show) {
   if (engine::Image* backdrop = m_GameplayUiBG.Get()) backdrop->SetEnabled(show);

@@ -18,13 +18,13 @@ class BonusSlider;
 
 // Holds the result screen's widgets so that the level controller can reach them:
 // the win and lose panels, Continue, the coins-earned label, the bonus panel and
-// the backdrop.
+// the backdrop; and the tap prompt of the boss duel.
 class UIManager : public engine::Component, public SceneInstance<UIManager> {
  public:
   static void Describe(engine::Fields<UIManager>& f);
 
   void Awake() override { Publish(this); }
-  // Hides the backdrop.
+  // Hides the backdrop and the tap prompt.
   void Start() override;
   void OnDestroy() override { Withdraw(this); }
 
@@ -33,6 +33,8 @@ class UIManager : public engine::Component, public SceneInstance<UIManager> {
   engine::Button* Continue() const;
   zurlings::BonusSlider* BonusSlider() const;
   engine::Text* CoinEarned() const;
+  // The prompt asking the player to tap during the boss duel.
+  engine::GameObject* TapTap() const;
   // Shows or hides the result backdrop: its image, the glow, the star and the
   // coins-earned group (the label's parent), all alike.
   void SetShowBG(bool show);
@@ -46,6 +48,7 @@ class UIManager : public engine::Component, public SceneInstance<UIManager> {
   engine::Ref<engine::Image> m_GameplayUiBG;
   engine::Ref<engine::GameObject> m_Glow;
   engine::Ref<engine::GameObject> m_Star;
+  engine::Ref<engine::GameObject> m_Taptap;
 };
 
 }  // namespace zurlings

@@ -7,6 +7,7 @@
 #include "analytics/AnalyticsService.h"
 #include "characters/Player.h"
 #include "collection/CharacterSelectionNew.h"
+#include "collection/SkinRewards.h"
 #include "crowd/Cult.h"
 #include "data/CoinSystem.h"
 #include "hud/BonusSlider.h"
@@ -15,8 +16,9 @@
 #include "hud/UIManager.h"
 #include "level/DiffecultyModifier.h"
 #include "level/LevelLoader.h"
+#include "level/MainCameraParts.h"
+#include "level/RuntimeMaterialSetter.h"
 #include "merge/Merging.h"
-#include "platform/camera/Camera.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/FieldCodec.h"
 #include "platform/core/Application.h"
@@ -35,21 +37,6 @@ constexpr float kResultScreenDelay = 2.0f;    // seconds from the result to its 
 constexpr float kBonusCountDuration = 2.0f;   // seconds the coin label counts up
 constexpr float kMaterialFixDelay = 0.1f;     // seconds after each enable
 constexpr float kRewardToastSeconds = 4.0f;
-// Children of the main camera.
-constexpr size_t kCelebrationChild = 1;
-constexpr size_t kResultOverlayChild = 2;
-
-// Trainer skins given for reaching a level index (before it advances).
-struct LevelReward {
-  int levelIdx;
-  int skinIndex;
-  const char* skinName;
-};
-constexpr LevelReward kLevelRewards[] = {
-    {5, 1, "player_skin_2"},
-    {10, 2, "player_skin_3"},
-    {15, 3, "player_skin_4"},
-};
 
 // Coin sums are done wide and kept within the store's 32 bits, since the stored
 // balance is trusted as it is and may be anywhere in that range.
@@ -75,11 +62,6 @@ std::string ObjectPath(const engine::GameObject& object) {
   std::string path = object.Name();
   for (const engine::GameObject* p = object.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
   return path;
-}
-
-engine::GameObject* MainCameraChild(const engine::Scene& scene, size_t index) {
-  engine::Camera* camera = engine::Camera::Main(scene);
-  return camera ? camera->Owner().GetChild(index) : nullptr;
 }
 
 void LoadGameScene() { engine::Application::Current().LoadScene(kGameScene); }
@@ -113,7 +95,7 @@ void GameController::OnEnable() {
 }
 
 void GameController::ResolveMissingMaterials() {
-  // The characters' materials come with the material service; nothing to fix before.
+  if (RuntimeMaterialSetter* setter = RuntimeMaterialSetter::Instance()) setter->UpdateMaterials();
 }
 
 void GameController::Start() {
@@ -165,6 +147,7 @@ void GameController::DisEngage() {
 }
 
 void GameController::Update() {
+  CarryTapToNextStep();
   if (m_IsInBossFight || m_IsGameOver || Engage) return;
 
   if (const Cult* player = m_PlayerCult.Get(); player && !player->GetAlieveZurling()) {
@@ -182,13 +165,6 @@ void GameController::Update() {
   }
   m_IsGameOver = true;
   OnGameOverObservers.Raise(true);
-}
-
-void GameController::EnterBossFight() {
-  // The boss fight's staging comes with the boss fight itself; entering it already
-  // ends the crowd watch and holds the player's crowd.
-  Engage = true;
-  if (Cult* player = m_PlayerCult.Get()) player->Engage();
 }
 
 engine::TimerHandle GameController::DelayCall(std::function<void()> callback, float delay) {
@@ -256,7 +232,7 @@ void GameController::ShowResultScreen(bool victory) {
 }
 
 void GameController::UnlockLevelReward(int levelIdx) {
-  for (const LevelReward& reward : kLevelRewards) {
+  for (const SkinReward& reward : kSkinRewards) {
     if (reward.levelIdx != levelIdx) continue;
     if (CharacterSelectionNew* skins = CharacterSelectionNew::Instance()) skins->UnlockPlayer(reward.skinIndex);
     if (ToastNotifier* toast = ToastNotifier::Instance()) toast->Notify("New character unlocked!", kRewardToastSeconds);

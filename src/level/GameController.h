@@ -54,6 +54,24 @@ class GameController : public engine::Component, public SceneInstance<GameContro
   // service exists.
   void ResolveMissingMaterials();
 
+  // The duel's state, for the HUD and the autoplay.
+  bool IsInBossFight() const { return m_IsInBossFight; }
+  // True while taps do not count (before the duel opens and after it ends).
+  bool IsBossFightInputHeld() const { return m_EngageBossFightInput; }
+  // 0 (the boss has won) to 100 (the player has won); 50 when the duel opens.
+  float PlayerTappSlider() const { return m_PlayerTappSlider; }
+  // Slider points lost per second; a tap is worth 30 physics steps of it.
+  float PlayerTappDecriment() const { return m_PlayerTappDecriment; }
+  BossFightModes CurrentBossFightMode() const { return m_CurrentBossFightMode; }
+  LazerAttackController* BossLazerAtk() const;
+  Player* BossPlayer() const;
+  Player* PlayerOnBossFight() const;
+  Zurling* BossZurling() const;
+  Zurling* PlayerZurling() const;
+
+  // The tap duel, in each physics step.
+  void FixedUpdate() override;
+
   // The fields, in the order the level design lists them; the boss-fight ones serve
   // the boss fight.
  private:
@@ -91,12 +109,44 @@ class GameController : public engine::Component, public SceneInstance<GameContro
   engine::Ref<Zurling> m_BossZurling;
   engine::Ref<Zurling> m_PlayerZurling;
   float m_TimeCounter = 0.0f;  // seconds since the application started, at battle start
+  // The boss's animation cue the introduction waits for; taken once.
+  engine::Subscription m_BossCue;
+  // A press this frame's physics steps already counted, and one left for the next step.
+  bool m_TapTakenThisFrame = false;
+  bool m_TapPending = false;
 
   void OnGameOver(bool _victory);
   void ShowResultScreen(bool victory);
   void UnlockLevelReward(int levelIdx);
   void OnBonusEvaluated(int multiplier, int coinDiff);
+  // ---- the boss fight (GameControllerBossFight.cpp)
+  // From the crowd watch once every rival is down: holds the battle, then stages
+  // the arena 2.5 s later.
   void EnterBossFight();
+  void StartArenaPhase();
+  // Sets m_PlayerOnBossFight to the crowd's trainer and moves it from the hidden crowd
+  // to the scene root; nullptr (nothing to stage) without a trainer or a boss.
+  Player* TakeTrainerOutOfTheCrowd();
+  void IntroduceTrainerDuel();
+  void OnBossBlast();
+  void IntroduceZurlingDuel();
+  void ThrowBossZurlingBall();
+  void BringOutDuelZurlings();
+  void OpenDuelZurlingBeam();
+  // The duel Zurling of trainer, drawn from m_AllBossFightZurlings, at its anchor.
+  Zurling* SpawnDuelZurling(const Player& trainer);
+  // A new beam from the player's side (start) to the boss's side (end).
+  LazerAttackController* SpawnBeam(engine::GameObject* playerSide, engine::GameObject* bossSide);
+  // Opens the duel: taps count from now on.
+  void OpenTapDuel();
+  // One tap of this physics step, at most: a press is counted once even when its
+  // frame runs no physics step or several.
+  bool TakeTap();
+  // After the frame's physics steps: keeps a press that no step has taken yet.
+  void CarryTapToNextStep();
+  void EndDuel(bool playerWon);
+  void ShrinkBeamAway();
+  void SetCameraBlend(bool cut);
   // Restarts the celebration effect under the main camera.
   void RestartCelebration();
   void SetCoinEarnedText(long long coins);

@@ -1,11 +1,17 @@
 #include "level/LevelComponents.h"
 
+#include "level/BossDuelMode.h"
+#include "level/BossFightInitiator.h"
 #include "level/DiffecultyModifier.h"
 #include "level/GameController.h"
 #include "level/GlobalParameters.h"
 #include "level/GlobalVFXSpawnner.h"
+#include "level/LazerAttackController.h"
 #include "level/LevelInfoView.h"
 #include "level/LevelLoader.h"
+#include "level/LevelRandomizerTool.h"
+#include "level/NavmeshAutoBaker.h"
+#include "level/RuntimeMaterialSetter.h"
 #include "platform/content/TypeRegistry.h"
 
 namespace zurlings {
@@ -17,6 +23,12 @@ void RegisterLevelComponents(engine::TypeRegistry& types) {
   types.Register<GameController>("GameController");
   types.Register<DiffecultyModifier>("DiffecultyModifier");
   types.Register<GlobalVFXSpawnner>("GlobalVFXSpawnner");
+  types.Register<BossFightInitiator>("BossFightInitiator");
+  types.Register<LazerAttackController>("LazerAttackController");
+  types.Register<BossDuelMode>("BossDuelMode");
+  types.Register<NavmeshAutoBaker>("NavmeshAutoBaker");
+  types.Register<RuntimeMaterialSetter>("RuntimeMaterialSetter");
+  types.Register<LevelRandomizerTool>("LevelRandomizerTool");
 }
 
 }  // namespace zurlings

@@ -1,10 +1,16 @@
 #include "merge/MergeComponents.h"
 
 #include "merge/Merging.h"
+#include "merge/NewZurlingUnlockedPanel.h"
+#include "merge/Tutorials.h"
 #include "platform/content/TypeRegistry.h"
 
 namespace zurlings {
 
-void RegisterMergeComponents(engine::TypeRegistry& types) { types.Register<Merging>("Merging"); }
+void RegisterMergeComponents(engine::TypeRegistry& types) {
+  types.Register<Merging>("Merging");
+  types.Register<Tutorials>("Tutorials");
+  types.Register<NewZurlingUnlockedPanel>("NewZurlingUnlockedPanel");
+}
 
 }  // namespace zurlings

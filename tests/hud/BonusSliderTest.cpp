@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <vector>
 
@@ -7,11 +8,16 @@
 #include "hud/BonusSlider.h"
 #include "hud/UIManager.h"
 #include "platform/ui/Slider.h"
+#include "characters/GameContentApp.h"
+#include "platform/content/AssetLoader.h"
+#include "platform/ui/Button.h"
 #include "support/GameSceneTest.h"
+#include "support/TestApp.h"
 
 namespace {
 
 using testing_support::GameSceneTest;
+using testing_support::TestApp;
 using BonusSliderPanel = GameSceneTest;
 
 struct ClaimCase {
@@ -72,6 +78,58 @@ TEST_F(BonusSliderPanel, DecliningTheBonusHidesThePanelAndRaisesTheCancel) {
 
   EXPECT_EQ(cancels, 1);
   EXPECT_FALSE(ObjectNamed("BonusPanel").ActiveInHierarchy());
+}
+
+TEST_F(BonusSliderPanel, ShowingAgainRestartsTheSwingFromZeroWithAFreshSpeed) {
+  LoadGame();
+  zurlings::BonusSlider* slider = zurlings::UIManager::Instance()->BonusSlider();
+  const engine::Slider& needle = ComponentOn<engine::Slider>("Needle");
+  const float offset = AuthoredField("BonusSlider", "m_Offset").get<float>();
+  slider->Show();
+  RunFor(0.7f);
+  slider->Show();
+  EXPECT_EQ(needle.Value(), 0.0f);
+
+  Frame();
+  // One frame into the swing, at speed 2 or 3 radians per second.
+  const auto at = [&](float speed) { return (std::sin(kFrame * speed - offset) + 1.0f) * 0.5f; };
+  EXPECT_TRUE(std::abs(needle.Value() - at(2.0f)) < 1e-5f || std::abs(needle.Value() - at(3.0f)) < 1e-5f)
+      << needle.Value();
+}
+
+template <class T>
+std::vector<T*> Found(const engine::GameObject& root) {
+  std::vector<T*> found;
+  root.GetComponentsInChildren(found, true);
+  return found;
+}
+
+// A panel authored with a single multiplier reports it wherever the needle stands.
+TEST(BonusSliderSingleMultiplier, EveryClaimReportsTheOneMultiplier) {
+  TestApp t;
+  testing_support::InstallWholeGame(t);
+  t.WriteAsset("ui/OneBonus", R"({"root": {"name": "Bonus", "components": [
+      {"type": "BonusSlider", "m_Parent": {"ref": "panel"}, "m_Slider": {"ref": "needle"},
+       "m_BonusMultilplayers": [4], "m_Claim": {"ref": "claim"}, "m_Continue": {"ref": "decline"}}],
+    "children": [{"name": "Panel", "id": "panel", "children": [
+      {"name": "Needle", "id": "needle", "components": [{"type": "RectNode"}, {"type": "Slider"}]},
+      {"name": "Claim", "id": "claim", "components": [{"type": "RectNode"}, {"type": "Button"}]},
+      {"name": "Decline", "id": "decline", "components": [{"type": "RectNode"}, {"type": "Button"}]}]}]}})");
+  engine::GameObject* bonus = t.Scene().Instantiate(t.App().Assets().LoadTemplate("ui/OneBonus"));
+  ASSERT_NE(bonus, nullptr);
+  t.Frames(1);
+  const std::vector<engine::Slider*> needles = Found<engine::Slider>(*bonus);
+  const std::vector<engine::Button*> buttons = Found<engine::Button>(*bonus);
+  auto* slider = bonus->GetComponent<zurlings::BonusSlider>();
+  ASSERT_TRUE(slider && needles.size() == 1 && buttons.size() == 2);
+  std::vector<int> claimed;
+  slider->OnActionEvaluateBonusObserver.Add([&claimed](int m) { claimed.push_back(m); });
+  for (float needle : {0.0f, 0.3f, 1.0f}) {
+    slider->Show();
+    needles.front()->SetValue(needle);
+    ASSERT_TRUE(buttons.front()->Click());
+  }
+  EXPECT_EQ(claimed, (std::vector<int>{4, 4, 4}));
 }
 
 }  // namespace

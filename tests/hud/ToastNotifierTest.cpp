@@ -40,4 +40,15 @@ TEST_F(ToastNotifierTest, ANewMessageReplacesTheOneOnScreenAtOnce) {
   EXPECT_EQ(Panel(), ShownPlace()) << "the first message's slide out never runs";
 }
 
+TEST_F(ToastNotifierTest, AHoldOfZeroSlidesInAndStraightOut) {
+  zurlings::ToastNotifier::Instance()->Notify("Cooming Soon!!", 0.0f);
+  RunFor(0.4f);
+  EXPECT_NE(Panel(), HiddenPlace()) << "sliding in";
+  RunFor(0.1f);
+  EXPECT_NE(Panel(), ShownPlace()) << "on its way out at once";
+  EXPECT_NE(Panel(), HiddenPlace());
+  RunFor(0.4f);
+  EXPECT_EQ(Panel(), HiddenPlace());
+}
+
 }  // namespace

@@ -1,10 +1,13 @@
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "data/CoinSystem.h"
+#include "data/LoadDataAsset.h"
+#include "data/PlayerData.h"
 #include "data/StoredKeys.h"
 #include "hud/BonusSlider.h"
 #include "hud/UIManager.h"
@@ -181,23 +184,38 @@ struct RewardCase {
 };
 void PrintTo(const RewardCase& c, std::ostream* os) { *os << "stored " << c.stored; }
 
-class SkinRewardTest : public LevelResultTest, public ::testing::WithParamInterface<RewardCase> {};
+class SkinRewardTest : public LevelResultTest, public ::testing::WithParamInterface<RewardCase> {
+ protected:
+  // Indexes of the skins whose stored card lock says locked, in the browser's order.
+  std::set<int> LockedSkins() {
+    std::set<int> locked;
+    const char* const skins[] = {"Rookie", "Ranger", "Sage", "Champion"};
+    for (int i = 0; i < 4; ++i)
+      if (zurlings::LoadDataAsset<zurlings::PlayerData>(App().Assets(), std::string("data/trainers/") + skins[i])
+              ->CardInfo.IsLocked())
+        locked.insert(i);
+    return locked;
+  }
+};
 
 TEST_P(SkinRewardTest, WinningTheRewardLevelsUnlocksTheirSkin) {
   const RewardCase& c = GetParam();
   StartLevel(c.stored, c.totalLevelCount);
+  const std::set<int> lockedBefore = LockedSkins();
   if (Results().empty()) Win();
   WaitForResultScreen();
 
   const std::string next = std::to_string(c.reportedLevel);
   EXPECT_TRUE(LoggedStartingWith("levell finish" + next + " name gameplay " + next + " is Random False result True"));
   if (c.unlockedSkin < 0) {
-    EXPECT_FALSE(LoggedStartingWith("Unlock player skin"));
+    EXPECT_EQ(LockedSkins(), lockedBefore) << "no skin is given for this level";
     EXPECT_FALSE(LoggedStartingWith("Skin Unlock:"));
     EXPECT_EQ(TextOf("Message"), "");
     return;
   }
-  EXPECT_TRUE(Logged("Unlock player skin " + std::to_string(c.unlockedSkin)));
+  // The reward is stored: it stays when the level index moves on.
+  EXPECT_TRUE(lockedBefore.contains(c.unlockedSkin));
+  EXPECT_FALSE(LockedSkins().contains(c.unlockedSkin));
   EXPECT_TRUE(Logged(std::string("Skin Unlock: skin_name ") + c.skinName +
                      " skin_type hero skin_rarity common unlock_type specific_achievement"));
   EXPECT_EQ(TextOf("Message"), "New character unlocked!");

@@ -40,6 +40,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--seed") {
       const std::string* v = value("--seed");
       if (v && !ParseNumber(*v, cl.seed)) cl.error = "--seed takes a whole number";
+    } else if (a == "--screenshot") {
+      if (const std::string* v = value("--screenshot")) cl.screenshot = *v;
+    } else if (a == "--window-size") {
+      const std::string* v = value("--window-size");
+      const size_t x = v ? v->find('x') : std::string::npos;
+      if (v && (x == std::string::npos || !ParseNumber(v->substr(0, x), cl.windowWidth) ||
+                !ParseNumber(v->substr(x + 1), cl.windowHeight) || cl.windowWidth < 64 || cl.windowHeight < 64 ||
+                cl.windowWidth > 8192 || cl.windowHeight > 8192))
+        cl.error = "--window-size takes WIDTHxHEIGHT in pixels, 64 to 8192 each (for example 540x960)";
     } else if (a == "--data-dir") {
       if (const std::string* v = value("--data-dir")) cl.dataDir = *v;
     } else if (a == "--assets") {
@@ -54,8 +63,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string UsageText() {
   return "Usage: zurlings [options]\n"
-         "  --frames N      run N frames of 1/60 s and exit (headless runs)\n"
+         "  --frames N      run N frames and exit (headless: of 1/60 s each, default 3600,\n"
+         "                  one minute of play; in the window: unlimited)\n"
          "  --headless      run without a window, with fixed time steps\n"
+         "                  (without a display the game always runs so, with the built-in player)\n"
+         "  --screenshot F  run --frames N (default 60) frames of 1/60 s in a hidden window and\n"
+         "                  write the last one to the PNG file F (needs a display, e.g. xvfb-run)\n"
+         "  --window-size WxH  pixels of the window's view (default 540x960)\n"
          "  --bot           let the built-in player tap through the levels\n"
          "  --seed S        seed of the game's random source (default 1)\n"
          "  --data-dir DIR  where progress and logs are kept\n"

@@ -17,6 +17,9 @@ struct CommandLine {
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> assetDir;
   bool bot = false;                            // the headless player taps through levels
+  std::optional<std::filesystem::path> screenshot;  // draw the run's last frame into this PNG
+  int windowWidth = 540;                       // pixels of the window's drawing area
+  int windowHeight = 960;
   std::string error;                           // set when the line could not be read
 };
 

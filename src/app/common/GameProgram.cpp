@@ -65,7 +65,9 @@ int RunHeadless(engine::Application& app, const CommandLine& options) {
   constexpr float kFrame = 1.0f / 60.0f;
   app.LoadScene(0);
   HeadlessBot bot;
-  for (long frame = 0; !options.frames || frame < *options.frames; ++frame) {
+  // Nobody sees a headless run, so it never runs on by itself without end.
+  const long frames = options.frames.value_or(kDefaultHeadlessFrames);
+  for (long frame = 0; frame < frames; ++frame) {
     app.GetInput().BeginFrame();
     if (options.bot) bot.Act(app, kFrame);
     app.Frame(kFrame);

@@ -20,8 +20,11 @@ std::unique_ptr<engine::Application> MakeGameApplication(const CommandLine& opti
 // "Zurlings <version> run started <UTC time>, seed <seed>": the log's first line of a run.
 std::string RunStartLine(uint64_t seed);
 
+// Frames a headless run lasts when --frames is not given: one minute of play.
+inline constexpr long kDefaultHeadlessFrames = 3600;
+
 // Runs the game without a window in fixed 1/60 s frames until options.frames have
-// run (forever when unset). Returns the process exit code.
+// run (kDefaultHeadlessFrames when unset). Returns the process exit code.
 int RunHeadless(engine::Application& app, const CommandLine& options);
 
 }  // namespace zurlings

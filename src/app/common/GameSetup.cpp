@@ -1,5 +1,6 @@
 #include "app/common/GameSetup.h"
 
+#include "analytics/AnalyticsComponents.h"
 #include "characters/CharacterComponents.h"
 #include "collection/CollectionComponents.h"
 #include "crowd/CrowdComponents.h"
@@ -36,6 +37,7 @@ void InstallGame(engine::Application& app) {
   RegisterCrowdComponents(types);
   RegisterCharacterComponents(types);
   RegisterCollectionComponents(types);
+  RegisterAnalyticsComponents(types);
 }
 
 }  // namespace zurlings

@@ -9,7 +9,7 @@
 namespace engine {
 
 namespace {
-constexpr std::string_view kShapeNames[] = {"capsule", "sphere", "box", "cylinder"};
+constexpr std::string_view kShapeNames[] = {"capsule", "sphere", "box", "cylinder", "ring", "plane"};
 }  // namespace
 
 std::span<const std::string_view> EnumNames(MeshShape) { return kShapeNames; }

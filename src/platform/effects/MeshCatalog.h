@@ -12,8 +12,12 @@ namespace engine {
 
 class AssetLoader;
 
-// The simple shapes the desktop renderer draws meshes as.
-enum class MeshShape { Capsule, Sphere, Box, Cylinder };
+// The simple shapes the desktop renderer draws meshes as. Each fits the unit cube
+// centred on its object before the object's scale: a capsule 1 m tall and 0.7 m
+// across, a sphere and a cylinder 1 m across (the cylinder 1 m tall, upright), a
+// 1 m box, a flat ring 1 m across with a 0.1 m wide band, and a flat 1 m square
+// plane facing up. Scale them on the object.
+enum class MeshShape { Capsule, Sphere, Box, Cylinder, Ring, Plane };
 std::span<const std::string_view> EnumNames(MeshShape);
 
 // One entry of the mesh manifest.
@@ -23,7 +27,8 @@ struct MeshInfo {
 };
 
 // The named meshes of assets/meshes/manifest.json:
-//   {"<name>": {"shape": "capsule" | "sphere" | "box" | "cylinder", "color": [r, g, b, a]}}
+//   {"<name>": {"shape": "capsule" | "sphere" | "box" | "cylinder" | "ring" | "plane",
+//               "color": [r, g, b, a]}}
 // A per-application service (Application::Service<MeshCatalog>()); the manifest is
 // read on first use and kept. A missing manifest names no meshes.
 class MeshCatalog {

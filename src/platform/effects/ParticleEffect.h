@@ -23,6 +23,9 @@ class ParticleEffect : public Component {
   void SetDestroyWhenDone(bool destroy) { m_DestroyWhenDone = destroy; }
 
   bool IsPlaying() const { return m_Playing; }
+  // Share of the current play gone by, 0 at its start to 1 at its end (1 when not
+  // playing); drawing fades the particles by it.
+  float PlayedShare() const;
   // Plays from the start (the object must be active).
   void Play();
   // Ends the play now, without destroying anything.
@@ -37,6 +40,7 @@ class ParticleEffect : public Component {
   NonNegative<float> m_Duration{1.0f};
   bool m_DestroyWhenDone = true;
   bool m_Playing = false;
+  double m_StartedAt = 0.0;  // game seconds since the application started
   TimerHandle m_End;
 };
 

@@ -81,7 +81,9 @@ TEST(MeshManifest, ShippedManifestNamesTheBasicShapes) {
   const std::pair<const char*, engine::MeshShape> expected[] = {{"capsule", engine::MeshShape::Capsule},
                                                                 {"sphere", engine::MeshShape::Sphere},
                                                                 {"box", engine::MeshShape::Box},
-                                                                {"cylinder", engine::MeshShape::Cylinder}};
+                                                                {"cylinder", engine::MeshShape::Cylinder},
+                                                                {"ring", engine::MeshShape::Ring},
+                                                                {"plane", engine::MeshShape::Plane}};
   for (const auto& [name, shape] : expected) {
     const engine::MeshInfo* info = catalog.Find(app.Assets(), name);
     ASSERT_NE(info, nullptr) << name;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/math/Math.h"
+#include "render/ViewMath.h"
+
+union SDL_Event;
+
+namespace engine {
+class Input;
+}
+
+namespace zurlings {
+
+// Turns the window's mouse, touch and key events into the engine's input: the left
+// mouse button (or a touch screen's first finger) is the primary pointer, its
+// position in the game's screen pixels (origin at the bottom left) through the
+// letterboxed view; Q, E, B, Space and Escape reach the engine's keys. A press and
+// release between two frames still reach the game as a press in one frame and a
+// release in the next, so a quick click is never lost.
+class WindowInput {
+ public:
+  // Takes one event (call after Input::BeginFrame); keys reach input at once, the
+  // pointer at Feed. windowPoints is the window's size in the points events use.
+  void Handle(const SDL_Event& event, engine::Vec2 windowPoints, engine::Input& input);
+  // Feeds this frame's pointer into input (before the frame); drawable is the
+  // window's size in pixels, view the game's letterboxed part of it.
+  void Feed(engine::Input& input, const render::PixelViewport& view, engine::Vec2 drawable, engine::Vec2 windowPoints,
+            engine::Vec2 gameSize);
+
+ private:
+  void Press(engine::Vec2 point);
+  void Release(engine::Vec2 point);
+
+  engine::Vec2 m_Point{0.0f};  // window points, origin at the top left
+  bool m_Held = false;
+  bool m_PressedSinceFeed = false;
+  bool m_ReleasePending = false;  // released in the same frame it was pressed
+  std::optional<long long> m_Finger;  // the touch that acts as the pointer
+};
+
+}  // namespace zurlings
