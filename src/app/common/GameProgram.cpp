@@ -50,6 +50,7 @@ std::unique_ptr<engine::Application> MakeGameApplication(const CommandLine& opti
   config.logFileLimit = kLogFileLimitBytes;
   config.runStartLine = RunStartLine(options.seed);
   config.seed = options.seed;
+  config.logLevel = ChosenLogLevel(options);
   config.openStore = [dataDir](engine::Logger& log) -> std::unique_ptr<engine::KeyValueStore> {
     return engine::SqliteKeyValueStore::Open(dataDir / engine::kStoreFileName, &log);
   };

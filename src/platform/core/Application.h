@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,7 @@ struct ApplicationConfig {
   // on its data directory); may be null.
   std::shared_ptr<const void> heldForLife{};
   bool echoLog = true;                    // copy log lines to stderr
+  LogLevel logLevel = LogLevel::Info;     // Debug: also the system's debug lines
   uint64_t seed = 1;                      // seed of the game's random source
 };
 
@@ -62,6 +64,7 @@ class Application {
 
   KeyValueStore& Store() { return *m_Store; }
   Logger& Log() { return m_Logger; }
+  const Logger& Log() const { return m_Logger; }
   Random& Rand() { return m_Random; }
   Time& Clock() { return m_Time; }
   Input& GetInput() { return m_Input; }
@@ -120,7 +123,17 @@ class Application {
   bool m_InFrame = false;
 };
 
-// Writes one line to the game's log (stderr and the log file).
+// Whether debug lines are written; false without a current application's log at Debug.
+bool DebugLogEnabled();
+// Writes one debug line to the game's log (stderr and the log file), only when
+// debug lines are on.
 void DebugLog(std::string_view line);
+// As above, but the line is made (by calling makeLine) only when debug lines are
+// on, so a formatted debug line costs nothing while they are off.
+template <class MakeLine>
+  requires std::is_invocable_v<MakeLine>
+void DebugLog(MakeLine&& makeLine) {
+  if (DebugLogEnabled()) DebugLog(std::string_view(makeLine()));
+}
 
 }  // namespace engine
