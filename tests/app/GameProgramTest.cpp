@@ -65,6 +65,22 @@ TEST(GameProgram, AssetFolderThatDoesNotExistIsAUsageErrorAndMakesNoDataDirector
   EXPECT_FALSE(fs::exists(scratch.Path() / "data"));
 }
 
+TEST(GameProgram, BrokenLevelTemplateStopsTheGameAtStartUpNotWhenPlayReachesIt) {
+  engine::TempDirectory scratch;
+  const fs::path assets = scratch.Path() / "assets";
+  fs::copy(ZURLINGS_ASSET_DIR, assets, fs::copy_options::recursive);
+  std::ofstream(assets / "levels" / "Gameplay 13 Variant.json") << R"({"root": {"name": "L", "colour": 1}})";
+  zurlings::CommandLine options = OptionsFor(scratch.Path() / "data");
+  options.assetDir = assets;
+  try {
+    zurlings::MakeGameApplication(options);
+    FAIL() << "the game started with a broken level template";
+  } catch (const engine::ContentError& e) {
+    EXPECT_EQ(e.File(), "levels/Gameplay 13 Variant");
+    EXPECT_EQ(e.Field(), "colour");
+  }
+}
+
 TEST(GameProgram, EachKindOfFailureHasItsOwnExitCodeListedInTheHelp) {
   const auto codeOf = [](auto thrower) {
     ::testing::internal::CaptureStderr();

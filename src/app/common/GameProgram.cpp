@@ -8,6 +8,8 @@
 #include "app/common/GameSetup.h"
 #include "app/common/HeadlessBot.h"
 #include "data/CatalogueCheck.h"
+#include "level/ReachableLevels.h"
+#include "platform/content/ContentError.h"
 #include "platform/analytics/AnalyticsSetup.h"
 #include "platform/content/AssetLoader.h"
 #include "platform/DataDirectory.h"
@@ -56,6 +58,8 @@ std::unique_ptr<engine::Application> MakeGameApplication(const CommandLine& opti
   };
   auto app = std::make_unique<engine::Application>(std::move(config));
   InstallGame(*app);
+  // A broken file anywhere play can reach stops the game now, not when play gets there.
+  CheckReachableContent(app->Assets(), [](const engine::ContentError& e) { throw e; });
   engine::InstallAnalytics(*app, dataDir);
   // The game runs with a catalogue that breaks its rules, but the author should know.
   for (const std::string& line : CheckCatalogue(app->Assets())) app->Log().Write("catalogue: " + line);
