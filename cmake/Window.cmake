@@ -43,6 +43,10 @@ if(XVFB_RUN)
            COMMAND ${ZURLINGS_XVFB} $<TARGET_FILE:zurlings> --data-dir ${WINDOW_TEST_DIR}/battle --bot
                    --screenshot ${WINDOW_TEST_DIR}/battle.png --frames 120)
   set_tests_properties(Window.ScreenshotOfABattle PROPERTIES PASS_REGULAR_EXPRESSION "frame 120 written to")
+  # The real window loop: 30 real-time frames in a visible window, then the game ends.
+  add_test(NAME Window.RealTimeLoop
+           COMMAND ${ZURLINGS_XVFB} $<TARGET_FILE:zurlings> --data-dir ${WINDOW_TEST_DIR}/loop --frames 30)
+  set_tests_properties(Window.RealTimeLoop PROPERTIES PASS_REGULAR_EXPRESSION "window: [0-9]+[.][0-9]")
   # A display whose OpenGL is older than 3.3 (Mesa told to offer 3.0) is refused in one line.
   add_test(NAME Window.OldOpenGLIsRefused
            COMMAND ${CMAKE_COMMAND} -E env MESA_GL_VERSION_OVERRIDE=3.0 ${ZURLINGS_XVFB}
@@ -61,3 +65,8 @@ add_test(NAME Window.RunWithoutDisplayPlaysHeadless
                  $<TARGET_FILE:zurlings> --data-dir ${WINDOW_TEST_DIR}/fallback --frames 30)
 set_tests_properties(Window.RunWithoutDisplayPlaysHeadless PROPERTIES
                      PASS_REGULAR_EXPRESSION "no display to open the window on.*plays headless for 30 frames")
+
+# The frames-per-second benchmark of a full battle (run it under xvfb-run where there is no display).
+add_executable(zurlings_fps_bench bench/render/FpsBench.cpp)
+target_link_libraries(zurlings_fps_bench PRIVATE zurlings_window)
+target_compile_options(zurlings_fps_bench PRIVATE ${ZURLINGS_WARNINGS})

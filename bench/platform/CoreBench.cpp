@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/content/AssetLoader.h"
 #include "platform/content/TypeRegistry.h"
@@ -81,16 +83,107 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame);
 
-void BM_FrameWith10000Components(benchmark::State& state) {
+// A frame of N updating components (one object each) ...
+void BM_FrameWithUpdatingComponents(benchmark::State& state) {
   BenchContent content;
   auto app = MakeApp(content);
   engine::Scene& scene = app->LoadEmptyScene();
-  for (int i = 0; i < 10000; ++i) scene.CreateObject("s")->AddComponent<Spinner>();
+  const auto count = static_cast<int>(state.range(0));
+  for (int i = 0; i < count; ++i) scene.CreateObject("s")->AddComponent<Spinner>();
   app->Frame(1.0f / 60.0f);  // first frames
   for (auto _ : state) app->Frame(1.0f / 60.0f);
-  state.counters["components"] = 10000;
+  state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_FrameWith10000Components)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// ... against its bare anchor: a virtual Update over the same number of separately
+// allocated objects doing the same work, the least any frame loop can do.
+class BareUpdater {
+ public:
+  virtual ~BareUpdater() = default;
+  virtual void Update() = 0;
+};
+class BareSpinner final : public BareUpdater {
+ public:
+  void Update() override { angle += speed; }
+  float speed = 1.0f;
+  float angle = 0.0f;
+};
+
+void BM_BareVirtualLoop(benchmark::State& state) {
+  const auto count = static_cast<size_t>(state.range(0));
+  std::vector<std::unique_ptr<BareUpdater>> objects;
+  for (size_t i = 0; i < count; ++i) objects.push_back(std::make_unique<BareSpinner>());
+  for (auto _ : state) {
+    for (const auto& o : objects) o->Update();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(count));
+}
+BENCHMARK(BM_BareVirtualLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Components with no per-frame hook: `idle` of them beside 100 updating ones. With
+// idle = 0 this is the 100 alone, the anchor of the others.
+class Marker : public engine::Component {};
+
+void BM_FrameWithIdleComponents(benchmark::State& state) {
+  BenchContent content;
+  auto app = MakeApp(content);
+  engine::Scene& scene = app->LoadEmptyScene();
+  const auto idle = static_cast<int>(state.range(0));
+  for (int i = 0; i < idle + 100; ++i) {
+    engine::GameObject* o = scene.CreateObject("s");
+    // The updating ones spread evenly among the idle ones.
+    if (i % (idle / 100 + 1) == 0) {
+      o->AddComponent<Spinner>();
+    } else {
+      o->AddComponent<Marker>();
+    }
+  }
+  app->Frame(1.0f / 60.0f);
+  for (auto _ : state) app->Frame(1.0f / 60.0f);
+  state.counters["idle"] = idle;
+}
+BENCHMARK(BM_FrameWithIdleComponents)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// FindObjectsOfType of 10 components among 10,000 others, against copying 10
+// pointers out of a vector into the same reused output.
+class Rare : public engine::Component {};
+
+void BM_FindObjectsOfType10Among10000(benchmark::State& state) {
+  BenchContent content;
+  auto app = MakeApp(content);
+  engine::Scene& scene = app->LoadEmptyScene();
+  for (int i = 0; i < 10000; ++i) {
+    engine::GameObject* o = scene.CreateObject("s");
+    o->AddComponent<Spinner>();
+    if (i % 1000 == 0) o->AddComponent<Rare>();
+  }
+  app->Frame(1.0f / 60.0f);
+  std::vector<Rare*> found;
+  for (auto _ : state) {
+    found.clear();
+    scene.FindObjectsOfType(found);
+    benchmark::DoNotOptimize(found.data());
+  }
+  state.counters["found"] = static_cast<double>(found.size());
+}
+BENCHMARK(BM_FindObjectsOfType10Among10000);
+
+void BM_Bare10FromVector(benchmark::State& state) {
+  std::vector<std::unique_ptr<Rare>> owned;
+  std::vector<Rare*> source;
+  for (int i = 0; i < 10; ++i) source.push_back(owned.emplace_back(std::make_unique<Rare>()).get());
+  std::vector<Rare*> found;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(source.data());
+    found.clear();
+    for (Rare* r : source) found.push_back(r);
+    benchmark::DoNotOptimize(found.data());
+  }
+  state.counters["found"] = static_cast<double>(found.size());
+}
+BENCHMARK(BM_Bare10FromVector);
 
 void BM_InstantiateTemplateOf50Objects(benchmark::State& state) {
   BenchContent content;

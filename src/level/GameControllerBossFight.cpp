@@ -9,6 +9,7 @@
 #include "characters/ZurlingEventTrigger.h"
 #include "crowd/Cult.h"
 #include "hud/ObjectIndicatorHandler.h"
+#include "hud/UIManager.h"
 #include "level/BossDuelMode.h"
 #include "level/BossFightInitiator.h"
 #include "level/GameController.h"
@@ -60,6 +61,11 @@ void SetCameraActive(engine::VirtualCamera* camera, bool active) {
 
 void SetObjectActive(engine::GameObject* object, bool active) {
   if (object) object->SetActive(active);
+}
+
+// The prompt that asks the player to tap, shown when the duel opens and hidden on the first tap.
+void SetTapPromptShown(bool shown) {
+  if (const UIManager* ui = UIManager::Instance()) SetObjectActive(ui->TapTap(), shown);
 }
 
 engine::GameObject* CastPointOf(const Zurling* zurling) {
@@ -150,6 +156,7 @@ void GameController::OnBossBlast() {
   m_BossLazerAtk = SpawnBeam(trainer->HandTrans(), boss->HandTrans());
   DelayCall(
       [this] {
+        SetTapPromptShown(true);
         SetCameraBlend(false);
         if (Player* bossNow = m_BossPlayer.Get()) SetCameraActive(bossNow->BossIntroCamera(), false);
         if (Player* trainerNow = m_PlayerOnBossFight.Get()) SetCameraActive(trainerNow->FinalBossFightCamera(), true);
@@ -224,6 +231,7 @@ void GameController::OpenDuelZurlingBeam() {
   m_BossLazerAtk = SpawnBeam(CastPointOf(m_PlayerZurling.Get()), CastPointOf(m_BossZurling.Get()));
   DelayCall(
       [this] {
+        SetTapPromptShown(true);
         SetObjectActive(MainCameraChild(GetScene(), kBossFightOverlayChild), false);
         m_EngageBossFightInput = false;
       },
@@ -264,6 +272,7 @@ void GameController::FixedUpdate() {
   const float decay = m_PlayerTappDecriment * dt;
   float slider = m_PlayerTappSlider - decay;
   if (TakeTap()) {
+    SetTapPromptShown(false);
     slider += decay * kTapWorthInSteps;
     if (m_CurrentBossFightMode == BossFightModes::ZURLING_BOSS_FIGHT) {
       engine::Random& rand = engine::Application::Current().Rand();

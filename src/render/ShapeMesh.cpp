@@ -9,8 +9,8 @@ namespace {
 
 using engine::Vec3;
 
-constexpr int kSegments = 24;  // around every round shape
-constexpr int kRings = 12;     // from pole to pole of a sphere or a capsule's caps
+constexpr int kSegments = 16;  // around every round shape
+constexpr int kRings = 8;      // from pole to pole of a sphere or a capsule's caps
 
 class Builder {
  public:

@@ -100,9 +100,10 @@ void UiRenderer::DrawWorldTexts(Frame& f, engine::Scene& scene) {
     const ImVec2 extent = m_Font->CalcTextSizeA(size, FLT_MAX, 0.0f, label->GetText().c_str());
     const ImVec2 centre = f.Point(engine::Vec2(screen));
     const ImVec2 at(centre.x - extent.x * 0.5f, centre.y - extent.y * 0.5f);
-    const float outline = std::max(1.0f, size * 0.06f);
-    f.list->AddText(m_Font, size, ImVec2(at.x + outline, at.y + outline), ToImColor(engine::Color(0, 0, 0, 0.7f)),
-                    label->GetText().c_str());
+    // A dim plate behind keeps the label readable on any ground (cheaper than an outline: a crowd has hundreds).
+    const float pad = size * 0.15f;
+    f.list->AddRectFilled(ImVec2(at.x - pad, at.y), ImVec2(at.x + extent.x + pad, at.y + extent.y),
+                          ToImColor(engine::Color(0.0f, 0.0f, 0.0f, 0.35f)));
     f.list->AddText(m_Font, size, at, ToImColor(label->GetColor()), label->GetText().c_str());
   }
 }

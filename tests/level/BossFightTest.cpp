@@ -155,6 +155,16 @@ TEST_P(EachDuelTest, WithoutTapsTheSliderFallsToADefeatAtTheDecaysPace) {
   EXPECT_EQ(Beam().PositionSlider(), 0.0f);
 }
 
+TEST_P(EachDuelTest, TheTapPromptShowsWhenTheDuelOpensAndGoesOnTheFirstTap) {
+  ReachBossFight(GetParam());
+  engine::GameObject& prompt = ObjectNamed("TapTap");
+  EXPECT_FALSE(prompt.ActiveSelf());
+  ASSERT_TRUE(RunUntil([this] { return !Controller().IsBossFightInputHeld(); }, 30.0f));
+  EXPECT_TRUE(prompt.ActiveInHierarchy());
+  Tap();
+  EXPECT_FALSE(prompt.ActiveSelf());
+}
+
 TEST_P(EachDuelTest, TappingPushesTheBeamToTheBossAndWinsInTheStepThatPassesTheTop) {
   ReachTapDuel(GetParam());
   bool held = false;

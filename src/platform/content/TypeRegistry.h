@@ -50,7 +50,7 @@ class TypeRegistry {
   void Register(std::string name) {
     auto type = std::unique_ptr<ComponentType>(new ComponentType(std::type_index(typeid(T))));
     type->m_Name = name;
-    type->m_Create = [] { return std::make_unique<T>(); };
+    type->m_Create = []() -> std::unique_ptr<Component> { return MakeComponent<T>(); };
     type->m_Raw = [](Component& c) -> void* { return static_cast<T*>(&c); };
     if constexpr (DescribedComponent<T>) {
       Fields<T> f;

@@ -10,11 +10,12 @@ Scene& Component::GetScene() const { return *m_Owner->GetScene(); }
 void Component::SetEnabled(bool enabled) {
   if (m_Enabled == enabled) return;
   m_Enabled = enabled;
+  RefreshActiveAndEnabled();
   if (Scene* scene = m_Owner ? m_Owner->GetScene() : nullptr) scene->OnComponentEnabled(*this);
 }
 
-bool Component::IsActiveAndEnabled() const {
-  return m_Enabled && !m_Destroyed && m_Owner && m_Owner->ActiveInHierarchy();
+void Component::RefreshActiveAndEnabled() {
+  m_ActiveAndEnabled = m_Enabled && !m_Destroyed && m_Owner && m_Owner->ActiveInHierarchy();
 }
 
 TimerHandle Component::StartDelayedCall(float delaySeconds, std::function<void()> callback) {

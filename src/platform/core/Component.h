@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "platform/core/ComponentPhases.h"
 #include "platform/core/ObjectRegistry.h"
 #include "platform/core/Ref.h"
 
@@ -38,8 +41,8 @@ class Component : public Referable {
   bool Enabled() const { return m_Enabled; }
   // Switching enabled calls OnEnable / OnDisable when the object is active.
   void SetEnabled(bool enabled);
-  // Enabled and its object active in the hierarchy.
-  bool IsActiveAndEnabled() const;
+  // Enabled and its object active in the hierarchy (kept up to date as either changes).
+  bool IsActiveAndEnabled() const { return m_ActiveAndEnabled; }
 
   // Calls callback once after delay seconds of game time; the call is dropped when
   // this component is destroyed or its object is deactivated before then.
@@ -70,6 +73,13 @@ class Component : public Referable {
   friend class GameObject;
   friend class Scene;
   friend class TemplateCloner;
+  friend class ComponentIndex;
+  friend class PhysicsSystem;  // calls the contact hooks only on components that have them
+  template <class T>
+  friend std::unique_ptr<T> MakeComponent();
+
+  // Recomputes m_ActiveAndEnabled from the flags and the owner's activation.
+  void RefreshActiveAndEnabled();
 
   GameObject* m_Owner = nullptr;
   const ComponentType* m_Type = nullptr;
@@ -79,8 +89,21 @@ class Component : public Referable {
   bool m_Destroyed = false;
   // Whether OnEnable ran last (so OnEnable / OnDisable always alternate).
   bool m_CallbacksEnabled = false;
-  // Position in the scene's creation-ordered component list.
-  size_t m_SceneIndex = 0;
+  bool m_ActiveAndEnabled = false;
+  // The phases this component's class overrides (all of them when the class is unknown).
+  uint8_t m_Phases = kAllPhases;
+  // The scene's bucket of components of this dynamic type.
+  uint32_t m_TypeBucket = 0;
+  // Creation order in the scene: the engine's enumeration order.
+  uint64_t m_Sequence = 0;
 };
+
+// A new component of type T that knows which frame phases its class takes part in.
+template <class T>
+std::unique_ptr<T> MakeComponent() {
+  auto component = std::make_unique<T>();
+  component->m_Phases = detail::PhasesOf<T>();
+  return component;
+}
 
 }  // namespace engine

@@ -80,7 +80,7 @@ class GameObject final : public Referable {
   // Adds a component of type T (awake at once when the object is active in a scene).
   template <class T>
   T* AddComponent() {
-    auto owned = std::make_unique<T>();
+    std::unique_ptr<T> owned = MakeComponent<T>();
     T* raw = owned.get();
     Attach(std::move(owned), nullptr);
     return raw;

@@ -18,8 +18,20 @@ Scene::Scene(Application& app, std::string name, int buildIndex)
     : m_App(app), m_Name(std::move(name)), m_BuildIndex(buildIndex) {}
 
 Scene::~Scene() {
-  // Unloading: every object is destroyed with its callbacks, roots in order.
-  while (!m_Roots.empty()) DestroyImmediate(m_Roots.front().get());
+  // Unloading: every object is destroyed with its callbacks, roots in order. They
+  // stay in the list until all are done (taking each out of its front would cost the
+  // square of their number); objects made by the callbacks go in later rounds.
+  for (bool destroyedAny = true; destroyedAny;) {
+    destroyedAny = false;
+    for (size_t i = 0; i < m_Roots.size(); ++i) {
+      GameObject& root = *m_Roots[i];
+      if (root.m_Destroyed) continue;
+      DestroySubtree(root);
+      if (!root.m_Destroyed) ReleaseSubtree(root);
+      destroyedAny = true;
+    }
+  }
+  m_Roots.clear();
   m_Graveyard.clear();
   m_ComponentGraveyard.clear();
   m_Systems.clear();
@@ -115,8 +127,20 @@ void Scene::AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system)
 // ---- component bookkeeping
 
 void Scene::OnComponentAdded(Component& component) {
-  component.m_SceneIndex = m_Behaviours.size();
-  m_Behaviours.push_back(&component);
+  component.m_Sequence = m_NextSequence++;
+  m_Index.Add(component, component.m_Sequence);
+}
+
+void Scene::JoinPhases(Component& c) {
+  if (c.m_Phases & kFixedUpdatePhase) m_FixedUpdates.Insert(c, c.m_Sequence);
+  if (c.m_Phases & kUpdatePhase) m_Updates.Insert(c, c.m_Sequence);
+  if (c.m_Phases & kLateUpdatePhase) m_LateUpdates.Insert(c, c.m_Sequence);
+}
+
+void Scene::LeavePhases(const Component& c) {
+  if (c.m_Phases & kFixedUpdatePhase) m_FixedUpdates.Remove(c.m_Sequence);
+  if (c.m_Phases & kUpdatePhase) m_Updates.Remove(c.m_Sequence);
+  if (c.m_Phases & kLateUpdatePhase) m_LateUpdates.Remove(c.m_Sequence);
 }
 
 void Scene::OnComponentEnabled(Component& c) {
@@ -130,19 +154,22 @@ void Scene::OnComponentEnabled(Component& c) {
   const bool shouldRun = c.m_Enabled && owner.ActiveInHierarchy() && !c.m_Destroyed;
   if (shouldRun && !c.m_CallbacksEnabled) {
     c.m_CallbacksEnabled = true;
-    if (!c.m_Started) m_PendingStart.emplace_back(&c);
+    if (c.m_Started) {
+      JoinPhases(c);
+    } else {
+      m_PendingStart.emplace_back(&c);
+    }
     c.OnEnable();
   } else if (!shouldRun && c.m_CallbacksEnabled) {
     c.m_CallbacksEnabled = false;
+    if (c.m_Started) LeavePhases(c);
     c.OnDisable();
   }
 }
 
 void Scene::OnComponentRemoved(Component& component) {
-  if (component.m_SceneIndex < m_Behaviours.size() && m_Behaviours[component.m_SceneIndex] == &component) {
-    m_Behaviours[component.m_SceneIndex] = nullptr;
-    m_BehaviourHoles = true;
-  }
+  m_Index.Remove(component, component.m_Sequence);
+  if (component.m_Started) LeavePhases(component);
 }
 
 // ---- destruction
@@ -175,6 +202,7 @@ void Scene::ReleaseSubtree(GameObject& object) {
   for (auto& c : object.m_Components) {
     if (!c->m_Destroyed) OnComponentRemoved(*c);
     c->m_Destroyed = true;
+    c->m_ActiveAndEnabled = false;
     c->Unregister();
   }
   for (auto& child : object.m_Children) ReleaseSubtree(*child);
@@ -202,6 +230,7 @@ void Scene::DestroyImmediate(Component* c) {
   if (c->m_Destroyed) return;
   OnComponentRemoved(*c);
   c->m_Destroyed = true;
+  c->m_ActiveAndEnabled = false;
   c->Unregister();
   auto& list = c->m_Owner->m_Components;
   auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
@@ -213,16 +242,6 @@ void Scene::DestroyImmediate(Component* c) {
 
 // ---- frame
 
-template <class F>
-void Scene::ForEachBehaviour(F&& call) {
-  // Index loop over the count at the start: components added meanwhile have not started.
-  const size_t count = m_Behaviours.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = m_Behaviours[i];
-    if (c && c->m_Started && c->IsActiveAndEnabled()) call(*c);
-  }
-}
-
 void Scene::RunStarts() {
   std::vector<Ref<Component>> pending;
   pending.swap(m_PendingStart);
@@ -231,6 +250,7 @@ void Scene::RunStarts() {
     if (!c || c->m_Started) continue;
     if (!c->IsActiveAndEnabled()) continue;  // queued again when it is next enabled
     c->m_Started = true;
+    JoinPhases(*c);  // Start may disable it again, which takes it out
     c->Start();
   }
 }
@@ -245,7 +265,9 @@ void Scene::RunFixedSteps(float dt) {
     m_FixedAccumulator -= m_FixedDeltaTime;
     ++steps;
     time.SetInFixedStep(true);
-    ForEachBehaviour([](Component& c) { c.FixedUpdate(); });
+    m_FixedUpdates.ForEach([](Component& c) {
+      if (c.IsActiveAndEnabled()) c.FixedUpdate();
+    });
     for (auto& s : m_Systems) s->FixedStep(m_FixedDeltaTime);
     time.SetInFixedStep(false);
   }
@@ -257,11 +279,15 @@ void Scene::Frame(float dt) {
   RunStarts();
   for (auto& s : m_Systems) s->BeforeUpdate(dt);
   RunFixedSteps(dt);
-  ForEachBehaviour([](Component& c) { c.Update(); });
+  m_Updates.ForEach([](Component& c) {
+    if (c.IsActiveAndEnabled()) c.Update();
+  });
   m_Timers.Advance(dt);
   m_Tweens.Advance(dt);
   for (auto& s : m_Systems) s->AfterUpdate(dt);
-  ForEachBehaviour([](Component& c) { c.LateUpdate(); });
+  m_LateUpdates.ForEach([](Component& c) {
+    if (c.IsActiveAndEnabled()) c.LateUpdate();
+  });
   for (auto& s : m_Systems) s->AfterLateUpdate(dt);
   EndOfFrame();
 }
@@ -278,11 +304,10 @@ void Scene::EndOfFrame() {
   }
   m_Graveyard.clear();
   m_ComponentGraveyard.clear();
-  if (m_BehaviourHoles) {
-    std::erase(m_Behaviours, nullptr);
-    for (size_t i = 0; i < m_Behaviours.size(); ++i) m_Behaviours[i]->m_SceneIndex = i;
-    m_BehaviourHoles = false;
-  }
+  m_Index.Compact();
+  m_FixedUpdates.Compact();
+  m_Updates.Compact();
+  m_LateUpdates.Compact();
 }
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/content/TemplateRef.h"
+#include "platform/core/ComponentIndex.h"
+#include "platform/core/ComponentList.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneSystem.h"
@@ -61,20 +63,17 @@ class Scene {
   // Every root of a scene file, copied together; all exist before any of them awakes.
   void InstantiateAll(const std::vector<const GameObject*>& roots);
 
-  // Active and enabled components of type T, in creation order (the engine's
-  // enumeration order).
+  // Active and enabled components of type T (or derived from it), in creation order
+  // (the engine's enumeration order). Costs in proportion to the live components of
+  // those types, whatever else the scene holds.
   template <class T>
   void FindObjectsOfType(std::vector<T*>& out) const {
-    for (Component* c : m_Behaviours)
-      if (c && c->IsActiveAndEnabled())
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    m_Index.ForEachActive(m_Index.GroupsOf(typeid(T), &IsA<T>), [&](Component& c) { out.push_back(CastTo<T>(c)); });
   }
   template <class T>
   T* FindObjectOfType() const {
-    for (Component* c : m_Behaviours)
-      if (c && c->IsActiveAndEnabled())
-        if (auto* t = dynamic_cast<T*>(c)) return t;
-    return nullptr;
+    Component* found = m_Index.FirstActive(m_Index.GroupsOf(typeid(T), &IsA<T>));
+    return found ? CastTo<T>(*found) : nullptr;
   }
   // First root or descendant with this name, depth first, active or not.
   GameObject* FindObject(std::string_view name) const;
@@ -101,10 +100,25 @@ class Scene {
   friend class Component;
   friend class TemplateCloner;
 
+  template <class T>
+  static bool IsA(const Component& c) {
+    return dynamic_cast<const T*>(&c) != nullptr;
+  }
+  // Only ever called on components IsA<T> vouched for.
+  template <class T>
+  static T* CastTo(Component& c) {
+    if constexpr (requires(Component* p) { static_cast<T*>(p); }) {
+      return static_cast<T*>(&c);
+    } else {
+      return dynamic_cast<T*>(&c);  // an interface beside Component
+    }
+  }
+
   void RunStarts();
   void RunFixedSteps(float dt);
-  template <class F>
-  void ForEachBehaviour(F&& call);
+  // Puts a started, active and enabled component into the lists of its phases, or takes it out.
+  void JoinPhases(Component& component);
+  void LeavePhases(const Component& component);
   void EndOfFrame();
 
   // Called by GameObject as components come and go.
@@ -126,9 +140,13 @@ class Scene {
   float m_FixedDeltaTime = 0.02f;
   float m_FixedAccumulator = 0.0f;
   std::vector<std::unique_ptr<GameObject>> m_Roots;
-  // Every live component in creation order; holes (nullptr) are closed at the end of frame.
-  std::vector<Component*> m_Behaviours;
-  bool m_BehaviourHoles = false;
+  // Every live component by type, and the started, active and enabled ones of each
+  // phase; all in creation order, holes closed at the end of the frame.
+  ComponentIndex m_Index;
+  ComponentList m_FixedUpdates;
+  ComponentList m_Updates;
+  ComponentList m_LateUpdates;
+  uint64_t m_NextSequence = 1;
   std::vector<Ref<Component>> m_PendingStart;
   std::vector<Ref<GameObject>> m_DestroyQueue;
   std::vector<Ref<Component>> m_ComponentDestroyQueue;

@@ -2,17 +2,13 @@
 
 #include <stdexcept>
 #include <string>
-#include <typeinfo>
 
 #include "platform/camera/Camera.h"
 #include "platform/core/Application.h"
 #include "platform/core/Scene.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/physics/SphereCollider.h"
 
 namespace engine {
 
@@ -28,13 +24,6 @@ bool IsExit(ContactEventType type) {
 bool IsTrigger(ContactEventType type) {
   return type == ContactEventType::TriggerEnter || type == ContactEventType::TriggerStay ||
          type == ContactEventType::TriggerExit;
-}
-
-// The engine's own colliders have no contact hooks, so hooks need not be tried
-// on them; a game's own kind of collider might.
-bool HasContactHooks(const Collider& collider) {
-  const std::type_info& type = typeid(collider);
-  return type != typeid(BoxCollider) && type != typeid(SphereCollider) && type != typeid(CapsuleCollider);
 }
 
 // Orders pairs as the world orders its events: by indices, then generations.
@@ -99,7 +88,6 @@ void PhysicsSystem::Join(Collider& collider) {
   slot.bodyObject = body && &body->Owner() != &object ? &body->Owner() : nullptr;
   slot.lead = lead;
   slot.sweeping = false;
-  slot.colliderHears = HasContactHooks(collider);
   slot.position = desc.position;
   slot.rotation = desc.rotation;
   collider.m_Slot = index;
@@ -142,7 +130,7 @@ void PhysicsSystem::Remove(Collider& collider, bool notifySelf) {
   Slot& slot = m_Slots[index];
   m_World.RemoveCollider(slot.id);
   if (slot.lead) slot.body->m_LeadSlot = Rigidbody::kNoLead;
-  const Side self{&collider, slot.object, slot.body, slot.bodyObject, std::nullopt, &collider, slot.colliderHears};
+  const Side self{&collider, slot.object, slot.bodyObject, std::nullopt, &collider};
   const SlotKey leaving{index, slot.generation};
   slot = Slot{};
   slot.generation = leaving.generation + 1;
@@ -193,8 +181,7 @@ bool PhysicsSystem::IsLive(const Side& side) const {
 
 PhysicsSystem::Side PhysicsSystem::SideOf(uint32_t index) const {
   const Slot& slot = m_Slots[index];
-  return Side{slot.collider,   slot.object, slot.body, slot.bodyObject, SlotKey{index, slot.generation},
-              nullptr, slot.colliderHears};
+  return Side{slot.collider, slot.object, slot.bodyObject, SlotKey{index, slot.generation}, nullptr};
 }
 
 // ---- stepping
@@ -308,9 +295,8 @@ void PhysicsSystem::CallOn(GameObject& object, const Side& receiver, const Side&
   const auto& components = object.Components();
   for (size_t i = 0; i < components.size(); ++i) {
     Component* component = components[i].get();
-    if (!component || component == receiver.body || (component == receiver.collider && !receiver.colliderHears))
-      continue;
-    if (!component->IsActiveAndEnabled()) continue;
+    // Only classes with contact hooks hear (not the engine's colliders nor Rigidbody).
+    if (!component || !(component->m_Phases & kContactPhase) || !component->IsActiveAndEnabled()) continue;
     // Either side may have left during an earlier hook; its exits went out then.
     if (!IsLive(receiver) || !IsLive(other)) return;
     Component& hearer = *component;

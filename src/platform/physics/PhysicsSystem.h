@@ -72,7 +72,6 @@ class PhysicsSystem final : public SceneSystem {
     uint32_t generation = 1;
     bool lead = false;      // the collider simulated for its body
     bool sweeping = false;  // a MovePosition / MoveRotation of the body is under way this step
-    bool colliderHears = false;  // the collider's own type has contact hooks (a game's own collider)
     Vec3 position{0.0f};  // the object's transform as last given to or taken from the world
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   };
@@ -97,11 +96,9 @@ class PhysicsSystem final : public SceneSystem {
   struct Side {
     Collider* collider = nullptr;
     GameObject* object = nullptr;  // the collider's object
-    const Rigidbody* body = nullptr;  // compared with, never called: a Rigidbody has no hooks
     Ref<GameObject> bodyObject;       // the body's object when it also hears about the contact
     std::optional<SlotKey> key;
     Ref<Collider> left;
-    bool colliderHears = false;
   };
 
   // Called by the components.

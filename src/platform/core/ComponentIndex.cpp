@@ -1,0 +1,67 @@
+#include "platform/core/ComponentIndex.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void ComponentIndex::Add(Component& component, uint64_t sequence) {
+  // Types are told apart by their type_info object. Should one type ever have two
+  // (across shared libraries) it gets two groups, merged in order by every query.
+  const std::type_info* type = &typeid(component);
+  auto [it, added] = m_GroupOfType.try_emplace(type, static_cast<uint32_t>(m_Groups.size()));
+  if (added) m_Groups.emplace_back();
+  component.m_TypeBucket = it->second;
+  m_Groups[it->second].Insert(component, sequence);
+}
+
+void ComponentIndex::Remove(const Component& component, uint64_t sequence) {
+  if (component.m_TypeBucket >= m_Groups.size()) return;
+  m_Groups[component.m_TypeBucket].Remove(sequence);
+  m_Holes = true;
+}
+
+void ComponentIndex::Compact() {
+  if (!m_Holes) return;
+  for (ComponentList& group : m_Groups) group.Compact();
+  m_Holes = false;
+}
+
+const std::vector<uint32_t>& ComponentIndex::GroupsOf(const std::type_info& queried, IsA isA) const {
+  Query& query = m_Queries[&queried];
+  if (query.seenGroups == m_Groups.size() && query.undecided.empty()) return query.groups;
+  for (; query.seenGroups < m_Groups.size(); ++query.seenGroups) query.undecided.push_back(query.seenGroups);
+  // Whether a group is covered depends on its type alone, so any one member answers
+  // for it; a group with no member now is asked again on the next query.
+  std::erase_if(query.undecided, [&](uint32_t g) {
+    const auto& entries = m_Groups[g].Entries();
+    const auto member = std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.component; });
+    if (member == entries.end()) return false;
+    if (isA(*member->component))
+      query.groups.insert(std::upper_bound(query.groups.begin(), query.groups.end(), g), g);
+    return true;
+  });
+  return query.groups;
+}
+
+const std::vector<ComponentList::Entry>& ComponentIndex::MergeActive(const std::vector<uint32_t>& groups) const {
+  m_Merged.clear();
+  for (uint32_t g : groups)
+    for (const ComponentList::Entry& e : m_Groups[g].Entries())
+      if (e.component && e.component->IsActiveAndEnabled()) m_Merged.push_back(e);
+  std::sort(m_Merged.begin(), m_Merged.end(), [](const auto& a, const auto& b) { return a.sequence < b.sequence; });
+  return m_Merged;
+}
+
+Component* ComponentIndex::FirstActive(const std::vector<uint32_t>& groups) const {
+  const ComponentList::Entry* first = nullptr;
+  for (uint32_t g : groups) {
+    for (const ComponentList::Entry& e : m_Groups[g].Entries()) {
+      if (!e.component || !e.component->IsActiveAndEnabled()) continue;
+      if (!first || e.sequence < first->sequence) first = &e;
+      break;
+    }
+  }
+  return first ? first->component : nullptr;
+}
+
+}  // namespace engine

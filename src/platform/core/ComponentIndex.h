@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/ComponentList.h"
+
+namespace engine {
+
+// The live components of one scene grouped by their most-derived type, each group in
+// creation order, so that finding the components of a type costs in proportion to
+// how many of that type there are, not to the size of the scene. Which groups a
+// queried type covers (itself and the types derived from it) is worked out once per
+// new group and remembered.
+class ComponentIndex {
+ public:
+  // Files the component under its type; sequence is its creation order in the scene.
+  void Add(Component& component, uint64_t sequence);
+  // Takes the component out (leaving a hole until Compact).
+  void Remove(const Component& component, uint64_t sequence);
+  // Closes the holes left by components that went.
+  void Compact();
+
+  // Tells whether a component is of the queried type (or derives from it).
+  using IsA = bool (*)(const Component&);
+  // The groups whose type is `queried` or derives from it.
+  const std::vector<uint32_t>& GroupsOf(const std::type_info& queried, IsA isA) const;
+
+  // Calls call(component) for every active and enabled component of the groups, in
+  // creation order.
+  template <class F>
+  void ForEachActive(const std::vector<uint32_t>& groups, F&& call) const {
+    if (groups.size() == 1) {
+      for (const ComponentList::Entry& e : m_Groups[groups.front()].Entries())
+        if (e.component && e.component->IsActiveAndEnabled()) call(*e.component);
+      return;
+    }
+    if (groups.empty()) return;
+    for (const ComponentList::Entry& e : MergeActive(groups)) call(*e.component);
+  }
+  // The first active and enabled component of the groups in creation order, or nullptr.
+  Component* FirstActive(const std::vector<uint32_t>& groups) const;
+
+ private:
+  struct Query {
+    std::vector<uint32_t> groups;     // known to be covered, ascending
+    std::vector<uint32_t> undecided;  // had no member to ask when last looked at
+    uint32_t seenGroups = 0;
+  };
+  // Active members of several groups merged into creation order (reused storage).
+  const std::vector<ComponentList::Entry>& MergeActive(const std::vector<uint32_t>& groups) const;
+
+  std::vector<ComponentList> m_Groups;
+  std::unordered_map<const std::type_info*, uint32_t> m_GroupOfType;
+  bool m_Holes = false;
+  mutable std::unordered_map<const std::type_info*, Query> m_Queries;
+  mutable std::vector<ComponentList::Entry> m_Merged;
+};
+
+}  // namespace engine
