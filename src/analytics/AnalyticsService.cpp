@@ -85,8 +85,8 @@ void AnalyticsService::LevelStart(int levelNum, const std::string& levelName, bo
   const int levelCount = store.GetInt(session, 0);
 
   const std::string name = Lower(levelName);
-  engine::DebugLog("levell start" + std::to_string(levelNum) + " level name " + name + "  level random " +
-                   Truth(levelRandom));
+  engine::DebugLog([&] { return "levell start" + std::to_string(levelNum) + " level name " + name + "  level random " +
+                   Truth(levelRandom); });
   ReportToMetrics(std::string(LEVEL_STARTED), {{"level_number", levelNum},
                                                {"level_name", name},
                                                {"level_count", levelCount},
@@ -100,8 +100,8 @@ void AnalyticsService::LevelFinish(int levelNum, const std::string& levelName, b
   // Truncates toward zero; a time beyond the int range (never in play) is clamped.
   const float clamped = std::clamp(playTime, -2.0e9f, 2.0e9f);
   const int seconds = static_cast<int>(clamped);
-  engine::DebugLog("levell finish" + std::to_string(levelNum) + " name " + name + " is Random " + Truth(levelRandom) +
-                   " result " + Truth(isWin) + " level type " + levelType + " time " + std::to_string(seconds));
+  engine::DebugLog([&] { return "levell finish" + std::to_string(levelNum) + " name " + name + " is Random " + Truth(levelRandom) +
+                   " result " + Truth(isWin) + " level type " + levelType + " time " + std::to_string(seconds); });
   const int levelCount = engine::Application::Current().Store().GetInt(StoredKeys::kSessionCount, 0);
   ReportToMetrics(std::string(LEVEL_ACHIEVED), {{"level_number", levelNum},
                                                 {"level_name", name},
@@ -126,7 +126,7 @@ void AnalyticsService::VideoAdsStarted(const std::string& adType, const std::str
   const std::string where = Lower(placement);
   if (state.isClickedOnAd && adType == kRewarded) state.isClickedOnAd = false;
   state.isWatchingFullScreenAd = true;
-  engine::DebugLog("Adservice : video_ads_started " + adType + " " + where + " " + result);
+  engine::DebugLog([&] { return "Adservice : video_ads_started " + adType + " " + where + " " + result; });
   ReportVideoAd("video_ads_started", adType, where, result);
 }
 
@@ -147,7 +147,7 @@ void AnalyticsService::VideoAdsWatched(const std::string& adType, const std::str
     }
   }
   if (state.isWatchingFullScreenAd && adType == "banner") return;
-  engine::DebugLog("Adservice : video_ads_watch " + adType + " " + where + " " + reported);
+  engine::DebugLog([&] { return "Adservice : video_ads_watch " + adType + " " + where + " " + reported; });
   ReportVideoAd("video_ads_watch", adType, where, reported);
 }
 
@@ -164,8 +164,8 @@ void AnalyticsService::SkinUnlock(const std::string& skin_name, const std::strin
                                   {"skin_type", skin_type},
                                   {"skin_rarity", skin_rarity},
                                   {"unlock_type", unlock_type}});
-  engine::DebugLog("Skin Unlock: skin_name " + skin_name + " skin_type " + skin_type + " skin_rarity " + skin_rarity +
-                   " unlock_type " + unlock_type);
+  engine::DebugLog([&] { return "Skin Unlock: skin_name " + skin_name + " skin_type " + skin_type + " skin_rarity " + skin_rarity +
+                   " unlock_type " + unlock_type; });
 }
 
 void AnalyticsService::RateUs(const std::string& reason, int rateResult) {

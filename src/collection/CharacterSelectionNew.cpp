@@ -95,7 +95,7 @@ void CharacterSelectionNew::UnlockPlayer(int _idx) {
   if (_idx < 0 || _idx >= SkinCount()) return;
   const CardData* card = SkinCard(m_AllCategories[static_cast<size_t>(_idx)]);
   if (!card) return;
-  if (card->IsLocked()) engine::DebugLog("Trainer skin " + card->Name + " unlocked");
+  if (card->IsLocked()) engine::DebugLog([&] { return "Trainer skin " + card->Name + " unlocked"; });
   card->SetIsLocked(false);
 }
 

@@ -58,7 +58,7 @@ void BonusSlider::OnClaim() {
     multiplier = m_BonusMultilplayers[index];
   }
   OnActionEvaluateBonusObserver.Raise(multiplier);
-  engine::DebugLog(std::to_string(multiplier));
+  engine::DebugLog([&] { return std::to_string(multiplier); });
 }
 
 void BonusSlider::OnDecline() {

@@ -27,12 +27,12 @@ engine::Image* LevelInfoView::NextLevelImage() const { return nextLevelImage.Get
 
 void LevelInfoView::Start() {
   const int currentLevel = LevelLoader::LevelIdx();
-  engine::DebugLog("CCC currentLevel" + std::to_string(currentLevel));
+  engine::DebugLog([&] { return "CCC currentLevel" + std::to_string(currentLevel); });
   // The end of the band: 5, or the smallest multiple of 5 above the level.
   const int endIndex = currentLevel < kLevelsPerBand ? kLevelsPerBand : (currentLevel / kLevelsPerBand + 1) * kLevelsPerBand;
-  engine::DebugLog("CCC endIndex " + std::to_string(endIndex));
+  engine::DebugLog([&] { return "CCC endIndex " + std::to_string(endIndex); });
   const int remaining = endIndex - currentLevel;
-  engine::DebugLog("CCC remaingingCompletedIndex " + std::to_string(remaining));
+  engine::DebugLog([&] { return "CCC remaingingCompletedIndex " + std::to_string(remaining); });
 
   engine::GameObject* nonBoss = nonBossImage.Get();
   if (nonBoss) nonBoss->SetActive(true);

@@ -73,7 +73,7 @@ std::string LevelLoader::LevelLabel(int rawLevelIdx) {
 void LevelLoader::Start() {
   const int raw = RawLevelIdx();
   if (raw < 0)
-    engine::DebugLog("The stored level index " + std::to_string(raw) + " under \"" + std::string(StoredKeys::kLevelIndex) +
+    engine::Application::Current().Log().Write("The stored level index " + std::to_string(raw) + " under \"" + std::string(StoredKeys::kLevelIndex) +
                      "\" is negative; playing level index 0");
   const int levelIdx = LevelIdx();
   ShowBand(levelIdx);

@@ -17,7 +17,7 @@ void NavmeshAutoBaker::Start() {
   if (auto* surface = Owner().GetComponent<engine::NavMeshSurface>()) {
     surface->BuildNavMesh();
   } else {
-    engine::DebugLog("NavmeshAutoBaker on '" + Owner().Name() + "' has no navigation surface to build");
+    engine::DebugLog([&] { return "NavmeshAutoBaker on '" + Owner().Name() + "' has no navigation surface to build"; });
   }
   for (const auto& ignored : m_ignoreList)
     if (engine::GameObject* object = ignored.Get()) object->SetActive(true);

@@ -19,7 +19,8 @@ void RuntimeMaterialSetter::UpdateMaterials() {
   int count = 0;
   for (engine::MeshRenderer* mesh : meshes) {
     const std::string& name = mesh->Owner().Name();
-    engine::DebugLog(std::to_string(count++) + ": " + name);
+    engine::DebugLog([&] { return std::to_string(count) + ": " + name; });
+    ++count;
     if (name == kPlayerMeshName) {
       mesh->SetMaterials(PlayerMaterials);
     } else if (name == kEnemyMeshName) {

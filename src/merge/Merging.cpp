@@ -3,6 +3,7 @@
 #include <string>
 
 #include "analytics/AnalyticsService.h"
+#include "crowd/Cult.h"
 #include "level/GameController.h"
 #include "level/LevelLoader.h"
 #include "platform/content/FieldCodec.h"
@@ -34,6 +35,9 @@ void Merging::SetGameplayObj(engine::GameObject* gameplay) { Gameplay = gameplay
 
 void Merging::OnBattleButtonClick() {
   if (engine::GameObject* battle = Gameplay.Get()) battle->SetActive(true);
+  // The player's crowd walks from the battle's first frame on (the board's Zurlings join it here).
+  if (GameController* controller = GameController::Instance())
+    if (Cult* crowd = controller->PlayerCult()) crowd->DisEngage();
   if (engine::GameObject* battleUi = m_GamePlay_UI.Get()) battleUi->SetActive(true);
   if (engine::GameObject* boardUi = m_Merging_UI.Get()) boardUi->SetActive(false);
   // Invoke: the battle must start even when the board is hidden meanwhile.

@@ -15,6 +15,17 @@ void WriteLine(std::FILE* stream, const std::string& lineWithNewline) {
 
 }  // namespace
 
+bool ParseLogLevel(std::string_view text, LogLevel& level) {
+  if (text == "debug") {
+    level = LogLevel::Debug;
+  } else if (text == "info") {
+    level = LogLevel::Info;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void Logger::CloseFile::operator()(std::FILE* file) const noexcept { std::fclose(file); }
 
 void Logger::Write(std::string_view line) {

@@ -9,7 +9,14 @@
 
 namespace engine {
 
-// The sink for the game's debug lines. A line is written exactly as given,
+// How much the log says. Info lines (what a player running the game should see)
+// are always written; debug lines (the system's own tracing) only at Debug.
+enum class LogLevel { Debug, Info };
+
+// Reads "debug" or "info"; false (level untouched) for anything else.
+bool ParseLogLevel(std::string_view text, LogLevel& level);
+
+// The sink for the game's log lines. A line is written exactly as given,
 // with no level or time stamp added, to stderr (unless echo is off), to the
 // log file (once one is open) and to the capture list (once capture has
 // started). Owned by whoever creates it; used from one thread at a time.
@@ -22,6 +29,15 @@ class Logger {
   // Writes line plus a newline to every active sink. The file is flushed after
   // each line, so nothing written is lost if the process dies afterwards.
   void Write(std::string_view line);
+  // Writes line only when debug lines are on.
+  void WriteDebug(std::string_view line) {
+    if (DebugEnabled()) Write(line);
+  }
+
+  // Info by default: debug lines are dropped before anything is formatted or written.
+  void SetLevel(LogLevel level) { m_Level = level; }
+  LogLevel Level() const { return m_Level; }
+  bool DebugEnabled() const { return m_Level == LogLevel::Debug; }
 
   // Turns the copy to stderr on or off; on by default.
   void SetEcho(bool echo);
@@ -46,6 +62,7 @@ class Logger {
     void operator()(std::FILE* file) const noexcept;
   };
 
+  LogLevel m_Level = LogLevel::Info;
   bool m_Echo = true;
   bool m_Capturing = false;
   std::unique_ptr<std::FILE, CloseFile> m_File;

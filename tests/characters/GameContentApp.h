@@ -20,7 +20,7 @@ class GameContentApp {
  public:
   explicit GameContentApp(uint64_t seed = 1)
       : m_App(std::make_unique<engine::Application>(engine::ApplicationConfig{
-            .assetRoot = ZURLINGS_ASSET_DIR, .openStore = {}, .logFile = {}, .echoLog = false, .seed = seed})) {
+            .assetRoot = ZURLINGS_ASSET_DIR, .openStore = {}, .logFile = {}, .echoLog = false, .logLevel = engine::LogLevel::Debug, .seed = seed})) {
     zurlings::InstallGame(*m_App);
     m_App->Log().StartCapture();
     m_App->LoadEmptyScene();

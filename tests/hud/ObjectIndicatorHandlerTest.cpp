@@ -63,7 +63,17 @@ class ObjectIndicatorTest : public GameSceneTest {
 
   void SetUp() override {
     App().Service<engine::Screen>().SetSize({1000.0f, 2000.0f});
+    // The scene's own crowds would register indicators of their own: each test places
+    // only its own subjects (and sees the indicators' first fifth of a second itself).
     LoadGame();
+    const Cult* playerCult = zurlings::GameController::Instance()->PlayerCult();
+    for (Cult* crowd : AllInScene<Cult>()) {
+      if (crowd == playerCult) {
+        crowd->SetEnabled(false);  // kept for the tests that subscribe it themselves
+      } else {
+        Scene().DestroyImmediate(crowd);
+      }
+    }
     StartBattle();
     RunFor(1.2f);  // the camera blend into the battle is over
     m_Handler = ObjectIndicatorHandler::Instance();
@@ -200,7 +210,10 @@ TEST_F(ObjectIndicatorTest, StrayShowsItsCostAndItsSilhouetteOnlyOffScreen) {
   EXPECT_EQ(TextIn(indicator, "StrayLook/CostBadge/BallCost"), "3");
 
   engine::GameObject* thrown = Scene().CreateObject("ThrownBall");
-  stray.GiveBall(*thrown->AddComponent<Ball>());
+  Ball& ball = *thrown->AddComponent<Ball>();
+  Frame();                    // the ball lies on the field for a frame
+  ball.SetIsCollected(true);  // and is picked up, which drops its indicator, before it is thrown
+  stray.GiveBall(ball);
   Frame();
   EXPECT_EQ(TextIn(indicator, "StrayLook/CostBadge/BallCost"), "2") << "the next placement shows the new cost";
 

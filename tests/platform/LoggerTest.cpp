@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/TempDirectory.h"
+#include "platform/core/Application.h"
 
 namespace engine {
 namespace {
@@ -105,3 +106,34 @@ TEST(LoggerTest, UnopenableLogFileThrowsNamingItAndKeepsThePreviousFile) {
 
 }  // namespace
 }  // namespace engine
+
+TEST(LoggerTest, DebugLinesAreDroppedUnlessDebugIsOnAndAreThenNotEvenMade) {
+  engine::Application app(engine::ApplicationConfig{.assetRoot = {}, .openStore = {}, .logFile = {}, .echoLog = false});
+  app.Log().StartCapture();
+  int made = 0;
+  auto line = [&] {
+    ++made;
+    return std::string("traced");
+  };
+  engine::DebugLog("plain");
+  engine::DebugLog(line);
+  app.Log().Write("for the player");
+  EXPECT_EQ(app.Log().Captured(), std::vector<std::string>{"for the player"});
+  EXPECT_EQ(made, 0) << "a debug line that is off is never formatted";
+
+  app.Log().SetLevel(engine::LogLevel::Debug);
+  engine::DebugLog("plain");
+  engine::DebugLog(line);
+  EXPECT_EQ(app.Log().Captured(), (std::vector<std::string>{"for the player", "plain", "traced"}));
+  EXPECT_EQ(made, 1);
+}
+
+TEST(LoggerTest, LogLevelNamesAreDebugAndInfoOnly) {
+  engine::LogLevel level = engine::LogLevel::Info;
+  EXPECT_TRUE(engine::ParseLogLevel("debug", level));
+  EXPECT_EQ(level, engine::LogLevel::Debug);
+  EXPECT_FALSE(engine::ParseLogLevel("verbose", level));
+  EXPECT_EQ(level, engine::LogLevel::Debug) << "a wrong name leaves the level alone";
+  EXPECT_TRUE(engine::ParseLogLevel("info", level));
+  EXPECT_EQ(level, engine::LogLevel::Info);
+}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/window/WindowInput.h"
+#include "hud/ObjectIndicatorHandler.h"
 #include "hud/ToastNotifier.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
@@ -118,6 +119,9 @@ TEST_F(GameViewPixels, BattleFrameShowsThePlayersCrowdWhereTheCameraSeesIt) {
   LoadGame();
   StartBattle();
   RunFor(0.5f);
+  // The crowd's own indicator is drawn over its trainer: without indicators the bodies show.
+  zurlings::ObjectIndicatorHandler::Instance()->UnSubAll();
+  Frame();
   const Picture p = Draw();
   EXPECT_GT(m_Stats.meshes, 0);
 

@@ -36,6 +36,7 @@ class GameSceneTest : public ::testing::Test {
     engine::ApplicationConfig config;
     config.assetRoot = ZURLINGS_ASSET_DIR;
     config.echoLog = false;
+    config.logLevel = engine::LogLevel::Debug;  // tests read the debug lines too
     return config;
   }
 

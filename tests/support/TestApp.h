@@ -18,7 +18,7 @@ class TestApp {
       : m_Assets(std::filesystem::temp_directory_path() /
                  ("zurlings-test-" + std::to_string(reinterpret_cast<uintptr_t>(this)))),
         m_App(std::make_unique<engine::Application>(engine::ApplicationConfig{
-            .assetRoot = m_Assets, .openStore = {}, .logFile = {}, .echoLog = false, .seed = seed})) {
+            .assetRoot = m_Assets, .openStore = {}, .logFile = {}, .echoLog = false, .logLevel = engine::LogLevel::Debug, .seed = seed})) {
     std::filesystem::create_directories(m_Assets);
     m_App->Log().StartCapture();
     m_App->LoadEmptyScene();

@@ -1,6 +1,7 @@
 #include "app/common/CommandLine.h"
 
 #include <charconv>
+#include <cstdlib>
 
 namespace zurlings {
 
@@ -38,6 +39,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--seed") {
       const std::string* v = value("--seed");
       if (v && !ParseNumber(*v, cl.seed)) cl.error = "--seed takes a whole number";
+    } else if (a == "--log-level") {
+      const std::string* v = value("--log-level");
+      engine::LogLevel level = engine::LogLevel::Info;
+      if (v && !engine::ParseLogLevel(*v, level)) cl.error = "--log-level takes debug or info";
+      if (v) cl.logLevel = level;
     } else if (a == "--screenshot") {
       if (const std::string* v = value("--screenshot")) cl.screenshot = *v;
     } else if (a == "--window-size") {
@@ -59,6 +65,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   return cl;
 }
 
+engine::LogLevel ChosenLogLevel(const CommandLine& options) {
+  if (options.logLevel) return *options.logLevel;
+  engine::LogLevel level = engine::LogLevel::Info;
+  if (const char* setting = std::getenv("ZURLINGS_LOG_LEVEL")) engine::ParseLogLevel(setting, level);
+  return level;
+}
+
 std::string UsageText() {
   return "Usage: zurlings [options]\n"
          "  --frames N      run N frames and exit (headless: of 1/60 s each, default 3600,\n"
@@ -70,6 +83,8 @@ std::string UsageText() {
          "  --window-size WxH  pixels of the window's view (default 540x960)\n"
          "  --bot           let the built-in player tap through the levels\n"
          "  --seed S        seed of the game's random source (default 1)\n"
+         "  --log-level L   info (default) or debug: debug adds the game's own tracing lines\n"
+         "                  (default $ZURLINGS_LOG_LEVEL, else info)\n"
          "  --data-dir DIR  where progress and logs are kept\n"
          "                  (default $ZURLINGS_DATA_DIR, else $XDG_DATA_HOME/zurlings,\n"
          "                   else ~/.local/share/zurlings)\n"

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Logger.h"
+
 namespace zurlings {
 
 // What the player or a script asked for on the command line.
@@ -17,6 +19,8 @@ struct CommandLine {
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> assetDir;
   bool bot = false;                            // the headless player taps through levels
+  // Debug also writes the system's own debug lines; unset: $ZURLINGS_LOG_LEVEL, else info.
+  std::optional<engine::LogLevel> logLevel;
   std::optional<std::filesystem::path> screenshot;  // draw the run's last frame into this PNG
   int windowWidth = 540;                       // pixels of the window's drawing area
   int windowHeight = 960;
@@ -25,6 +29,9 @@ struct CommandLine {
 
 // Reads the program's arguments (argv[0] excluded); never throws.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
+// The log level asked for: --log-level, else the ZURLINGS_LOG_LEVEL setting ("debug" or
+// "info"; anything else counts as unset), else info.
+engine::LogLevel ChosenLogLevel(const CommandLine& options);
 // The text printed for --help.
 std::string UsageText();
 

@@ -17,6 +17,7 @@ std::unique_ptr<engine::Application> MakeGameApplication(const CommandLine& opti
   config.assetRoot = options.assetDir.value_or(std::filesystem::path(ZURLINGS_ASSET_DIR));
   config.logFile = dataDir / engine::kLogFileName;
   config.seed = options.seed;
+  config.logLevel = ChosenLogLevel(options);
   config.openStore = [dataDir](engine::Logger& log) -> std::unique_ptr<engine::KeyValueStore> {
     return engine::SqliteKeyValueStore::Open(dataDir / engine::kStoreFileName, &log);
   };

@@ -26,7 +26,7 @@ void SocialSink::LogAppEvent(std::string_view eventName) {
 
 void SocialSink::Send(std::string_view eventName) {
   if (!m_Initialized) {
-    DebugLog("Analytics: social event '" + std::string(eventName) + "' before Initialize is not reported");
+    DebugLog([&] { return "Analytics: social event '" + std::string(eventName) + "' before Initialize is not reported"; });
     return;
   }
   m_Out.Write(nlohmann::json{{"sink", "social"}, {"event", eventName}, {"time", GameSecondsNow()}});

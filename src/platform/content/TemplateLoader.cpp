@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 bool IsObjectKey(const std::string& key) {
   static const char* const kKeys[] = {"name", "id", "active", "position", "rotation",
-                                      "scale", "components", "children", "template"};
+                                      "scale", "components", "children", "template", "overrides"};
   for (const char* k : kKeys)
     if (key == k) return true;
   return false;
@@ -79,7 +79,10 @@ std::unique_ptr<GameObject> TemplateLoader::BuildObject(const nlohmann::json& no
     auto copies = TemplateCloner(m_Assets.Objects(), m_Assets.Types()).Clone({&source, 1}, nullptr);
     object = std::move(copies.front());
     if (node.contains("name")) object->SetName(name);
+    if (node.contains("overrides")) ApplyOverrides(*object, node["overrides"], ctx);
   } else {
+    ctx.field = "overrides";
+    ctx.Expect(!node.contains("overrides"), "only an instance of a template can override fields");
     object.reset(new GameObject(m_Assets.Objects(), nullptr, name));
   }
 
@@ -132,6 +135,45 @@ void TemplateLoader::ApplyTransform(GameObject& object, const nlohmann::json& no
   }
 }
 
+void TemplateLoader::ApplyOverrides(GameObject& object, const nlohmann::json& list, DecodeContext& ctx) {
+  ctx.field = "overrides";
+  ctx.Expect(list.is_array(), "expected a list of component fields");
+  for (const auto& entry : list) {
+    ctx.field = "overrides";
+    ctx.Expect(entry.is_object() && entry.contains("type") && entry["type"].is_string(),
+               "expected a component with a \"type\"");
+    const std::string typeName = entry["type"].get<std::string>();
+    Component* target = nullptr;
+    for (const auto& c : object.m_Components)
+      if (c->Type() && c->Type()->Name() == typeName) {
+        target = c.get();
+        break;
+      }
+    ctx.field = "type";
+    if (!target) ctx.Fail("the template's root has no component '" + typeName + "' to override");
+    DecodeFields(*target, *target->Type(), entry, ctx);
+  }
+  ctx.field.clear();
+}
+
+void TemplateLoader::DecodeFields(Component& c, const ComponentType& type, const nlohmann::json& entry,
+                                  DecodeContext& ctx) {
+  const std::string& typeName = type.Name();
+  for (const auto& [key, value] : entry.items()) {
+    if (key == "type") continue;
+    ctx.field = typeName + "." + key;
+    if (key == "enabled") {
+      bool enabled = true;
+      DecodeField(value, enabled, ctx);
+      c.SetEnabled(enabled);
+      continue;
+    }
+    const FieldInfo* field = type.FindField(key);
+    if (!field) ctx.Fail("unknown field");
+    field->decode(type.Raw(c), value, ctx);
+  }
+}
+
 void TemplateLoader::BuildComponents(GameObject& object, const nlohmann::json& list, DecodeContext& ctx) {
   ctx.field = "components";
   ctx.Expect(list.is_array(), "expected a list of components");
@@ -146,19 +188,7 @@ void TemplateLoader::BuildComponents(GameObject& object, const nlohmann::json& l
     std::unique_ptr<Component> made = type->Create();
     Component* c = made.get();
     object.Attach(std::move(made), type);  // no scene: nothing awakes
-    for (const auto& [key, value] : entry.items()) {
-      if (key == "type") continue;
-      ctx.field = typeName + "." + key;
-      if (key == "enabled") {
-        bool enabled = true;
-        DecodeField(value, enabled, ctx);
-        c->SetEnabled(enabled);
-        continue;
-      }
-      const FieldInfo* field = type->FindField(key);
-      if (!field) ctx.Fail("unknown field");
-      field->decode(type->Raw(*c), value, ctx);
-    }
+    DecodeFields(*c, *type, entry, ctx);
   }
   ctx.field.clear();
 }

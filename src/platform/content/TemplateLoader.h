@@ -8,6 +8,8 @@
 namespace engine {
 
 class AssetLoader;
+class Component;
+class ComponentType;
 class GameObject;
 class Template;
 struct DecodeContext;
@@ -19,7 +21,9 @@ struct DecodeContext;
 //              "scale": s or [x,y,z], "components": [{"type": "Name", "enabled": b,
 //              <field>: <value>, ...}], "children": [<object>, ...]}
 //   or an instance of another template: {"template": "path", plus any of name, id,
-//              active, position, rotation, scale, children}.
+//              active, position, rotation, scale, children, and "overrides":
+//              [{"type": "Name", <field>: <value>, ...}], which set fields of the first
+//              component of that type on the instance's root (a variant of the template)}.
 // Every fault throws ContentError naming the file, the object path and the field.
 class TemplateLoader {
  public:
@@ -31,6 +35,9 @@ class TemplateLoader {
                                           DecodeContext& ctx);
   void ApplyTransform(GameObject& object, const nlohmann::json& node, DecodeContext& ctx);
   void BuildComponents(GameObject& object, const nlohmann::json& list, DecodeContext& ctx);
+  void ApplyOverrides(GameObject& object, const nlohmann::json& list, DecodeContext& ctx);
+  // Decodes every field of entry but "type" into c.
+  void DecodeFields(Component& c, const ComponentType& type, const nlohmann::json& entry, DecodeContext& ctx);
 
   AssetLoader& m_Assets;
 };

@@ -24,6 +24,7 @@ Application::Application(ApplicationConfig config)
       m_Assets(std::make_unique<AssetLoader>(config.assetRoot, m_Objects, *m_Types)) {
   if (g_Current) throw std::logic_error("only one Application may exist at a time");
   m_Logger.SetEcho(config.echoLog);
+  m_Logger.SetLevel(config.logLevel);
   if (!config.logFile.empty()) m_Logger.OpenFile(config.logFile);
   m_Store = config.openStore ? config.openStore(m_Logger) : nullptr;
   if (!m_Store) m_Store = std::make_unique<MemoryKeyValueStore>();
@@ -103,12 +104,13 @@ void Application::Frame(float dt) {
   }
 }
 
+bool DebugLogEnabled() {
+  const Application* app = Application::TryCurrent();
+  return app && app->Log().DebugEnabled();
+}
+
 void DebugLog(std::string_view line) {
-  if (Application* app = Application::TryCurrent()) {
-    app->Log().Write(line);
-  } else {
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-  }
+  if (Application* app = Application::TryCurrent()) app->Log().WriteDebug(line);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <type_traits>
 #include <memory>
 #include <string_view>
 #include <typeindex>
@@ -34,6 +35,7 @@ struct ApplicationConfig {
   std::function<std::unique_ptr<KeyValueStore>(Logger&)> openStore;
   std::filesystem::path logFile;          // empty: log to stderr only
   bool echoLog = true;                    // copy log lines to stderr
+  LogLevel logLevel = LogLevel::Info;     // Debug: also the system's debug lines
   uint64_t seed = 1;                      // seed of the game's random source
 };
 
@@ -53,6 +55,7 @@ class Application {
 
   KeyValueStore& Store() { return *m_Store; }
   Logger& Log() { return m_Logger; }
+  const Logger& Log() const { return m_Logger; }
   Random& Rand() { return m_Random; }
   Time& Clock() { return m_Time; }
   Input& GetInput() { return m_Input; }
@@ -110,7 +113,17 @@ class Application {
   bool m_InFrame = false;
 };
 
-// Writes one line to the game's log (stderr and the log file).
+// Whether debug lines are written; false without a current application's log at Debug.
+bool DebugLogEnabled();
+// Writes one debug line to the game's log (stderr and the log file), only when
+// debug lines are on.
 void DebugLog(std::string_view line);
+// As above, but the line is made (by calling makeLine) only when debug lines are
+// on, so a formatted debug line costs nothing while they are off.
+template <class MakeLine>
+  requires std::is_invocable_v<MakeLine>
+void DebugLog(MakeLine&& makeLine) {
+  if (DebugLogEnabled()) DebugLog(std::string_view(makeLine()));
+}
 
 }  // namespace engine

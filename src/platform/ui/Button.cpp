@@ -16,7 +16,7 @@ bool Button::Click() {
   const TypeRegistry& types = GetScene().App().Types();
   for (const MethodCall& call : m_Calls)
     if (!call.Invoke(types))
-      DebugLog("Button '" + Owner().Name() + "': no target for " + call.method.typeName + "." + call.method.methodName);
+      DebugLog([&] { return "Button '" + Owner().Name() + "': no target for " + call.method.typeName + "." + call.method.methodName; });
   m_Click.Raise();
   return true;
 }

@@ -1,0 +1,134 @@
+// The crowd step: the trainer's walk flag, the fight step and the formation that
+// keeps every member on its follow point over the navigation mesh; and the
+// player's steering of the crowd's root.
+#include <algorithm>
+
+#include "characters/Player.h"
+#include "characters/Zurling.h"
+#include "crowd/Cult.h"
+#include "level/GlobalParameters.h"
+#include "platform/animation/AnimatorComponent.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/Application.h"
+#include "platform/core/Scene.h"
+#include "platform/navigation/NavMeshSurface.h"
+#include "platform/navigation/NavPath.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace zurlings {
+
+void Cult::SetTrainerBool(const char* name, bool value) const {
+  if (const zurlings::Player* trainer = m_Player.Get())
+    if (engine::AnimatorComponent* animator = trainer->Animator()) animator->SetBool(name, value);
+}
+
+const engine::NavMeshSurface* Cult::Surface() {
+  if (!m_Surface) m_Surface = GetScene().FindObjectOfType<engine::NavMeshSurface>();
+  return m_Surface.Get();
+}
+
+void Cult::LateLateUpdate() {
+  if (_isBossFightMode) return;
+  const engine::Vec3 position = Owner().Position();
+  SetTrainerBool("moving", engine::Distance(position, _previousFramePos) > 0.0f);
+  _previousFramePos = position;
+  engine::DebugLog([this] {
+    const engine::Rigidbody* body = Body();
+    const bool moving = body && glm::length(body->Velocity()) > 0.0f;
+    return std::string(moving ? "True" : "False");
+  });
+
+  CheckDeath();
+  FightStep();
+
+  if (m_Engage || m_AttackMode || !m_Player || m_AllZurlings.empty()) return;
+  KeepFormation(engine::Application::Current().Clock().DeltaTime());
+  FaceTrainer();
+}
+
+void Cult::KeepFormation(float dt) {
+  const engine::NavMeshSurface* surface = Surface();
+  const GlobalParameters* globals = GlobalParameters::Instance();
+  const zurlings::Player* trainer = m_Player.Get();
+  if (!m_Path || !trainer) return;  // before the first frame there is no path buffer
+  const float nearFactor = globals ? globals->ZurlingMoveLerpFactor : 1.0f;
+  const float farFactor = globals ? globals->ZurlingMoveLerpClampFactor : 1.0f;
+  const float clampDistance = globals ? globals->ZurlingMoveLerpClampDistance : 0.0f;
+
+  const std::vector<engine::Ref<engine::GameObject>>& points = trainer->FollowPoints();
+  const size_t count = std::min(points.size(), m_AllZurlings.size());
+  for (size_t i = 0; i < count; ++i) {
+    const engine::GameObject* point = points[i].Get();
+    Zurling* member = m_AllZurlings[i].Get();
+    if (!point || !member) continue;
+    const engine::Vec3 slot = point->Position();
+    if (!surface || !surface->FindPath(slot, slot, *m_Path) || m_Path->corners.empty()) continue;
+
+    engine::GameObject& node = member->Owner();
+    const engine::Vec3 p = node.Position();
+    const std::vector<glm::vec3>& corners = m_Path->corners;
+    m_Destination = corners[0];
+    if (corners.size() >= 3 && engine::Distance(p, corners[1]) > kCornerReached) m_Destination = corners[1];
+
+    const float d = engine::Distance(p, m_Destination);
+    engine::Rigidbody* body = node.GetComponent<engine::Rigidbody>();
+    if (d > kArriveDistance) {
+      const float t = std::clamp(d <= clampDistance ? nearFactor : farFactor, 0.0f, 1.0f);
+      const engine::Vec3 n = (m_Destination - p) / d;
+      const engine::Vec3 next = p + t * n * m_ZurlingGoSpeed * dt;
+      if (body) {
+        body->SetVelocity(engine::Vec3(0.0f));
+        body->SetAngularVelocity(engine::Vec3(0.0f));
+        body->MovePosition(next);
+      } else {
+        node.SetPosition(next);
+      }
+      member->SetMoving(true);
+    } else {
+      member->SetMoving(false);
+    }
+    const engine::Quat facing = engine::YawOnly(engine::LookRotation(engine::SafeNormalize(m_Destination - p)));
+    // Through the body, so that the step's own read-back does not undo the turn.
+    if (body) {
+      body->MoveRotation(facing);
+    } else {
+      node.SetRotation(facing);
+    }
+  }
+}
+
+void Cult::FaceTrainer() {
+  const engine::Vec3 position = Owner().Position();
+  if (engine::Distance(position, m_lastPosition) > kFacingThreshold) {
+    zurlings::Player* trainer = m_Player.Get();
+    if (engine::GameObject* body = trainer ? trainer->GetPlayerActor() : nullptr) {
+      const engine::Vec3 local = body->LocalPosition();
+      body->SetRotation(engine::YawOnly(engine::LookRotation(engine::SafeNormalize(position - m_lastPosition))));
+      body->SetLocalPosition(local);
+    }
+  }
+  m_lastPosition = position;
+}
+
+void Cult::OnControllerMove(engine::Vec2 drag) {
+  if (m_AttackMode || m_Engage || _isBossFightMode) return;
+  const float length = glm::length(drag);
+  const engine::Vec2 d = length > 0.0f ? drag / length : engine::Vec2(0.0f);
+  const engine::Camera* camera = engine::Camera::Main(GetScene());
+  const engine::Quat view = camera ? camera->Owner().Rotation() : engine::kIdentity;
+  const engine::Vec3 v = view * engine::Vec3(d.x, d.y, d.y);
+
+  engine::Rigidbody* body = Body();
+  const engine::Vec3 p = Owner().Position();
+  const float step = m_CultMoveSpeed * engine::Application::Current().Clock().FixedDeltaTime();
+  const engine::Vec3 next(p.x + v.x * step, p.y, p.z + v.z * step);
+  if (body) {
+    body->SetVelocity(engine::Vec3(0.0f));
+    body->SetAngularVelocity(engine::Vec3(0.0f));
+    body->MovePosition(next);
+  } else {
+    Owner().SetPosition(next);
+  }
+}
+
+}  // namespace zurlings
