@@ -8,6 +8,7 @@
 #include "characters/Zurling.h"
 #include "characters/ZurlingEventTrigger.h"
 #include "crowd/Cult.h"
+#include "crowd/ShrinkArea.h"
 #include "hud/ObjectIndicatorHandler.h"
 #include "hud/UIManager.h"
 #include "level/BossDuelMode.h"
@@ -97,9 +98,12 @@ void GameController::StartArenaPhase() {
   Cult* crowd = m_PlayerCult.Get();
   if (crowd)
     if (engine::GameObject* holder = crowd->Owner().Parent()) holder->SetActive(false);
+  if (ShrinkArea* shrinking = GetScene().FindObjectOfType<ShrinkArea>()) shrinking->Owner().SetActive(false);
   if (crowd) {
+    crowd->SetIsBossFightMode(true);
     crowd->Engage();
     if (auto* body = crowd->Owner().GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
+    crowd->DisAbleCameras();
   }
   m_IsInBossFight = true;
   SetCameraBlend(true);

@@ -29,6 +29,7 @@ namespace {
 
 constexpr float kFontBakeSize = 48.0f;        // pixels the font is rasterised at; drawn scaled
 constexpr float kDisabledShade = 0.6f;        // a button that cannot be pressed is darker
+constexpr float kPanelCorner = 24.0f;         // game pixels of a panel's rounded corners
 const engine::Color kSliderTrack{0.0f, 0.0f, 0.0f, 0.45f};
 const engine::Color kSliderFill{1.0f, 0.85f, 0.2f, 1.0f};
 
@@ -121,10 +122,11 @@ void UiRenderer::DrawNode(Frame& f, const engine::GameObject& node) {
       engine::Color color = look.color * image->GetColor();
       if (const auto* button = node.GetComponent<engine::Button>(); button && !button->Interactable())
         color = engine::Color(engine::Vec3(color) * kDisabledShade, color.a);
-      const float rounding = look.shape == SpriteLook::Shape::Panel     ? 0.18f
-                             : look.shape == SpriteLook::Shape::Rounded ? 0.3f
-                                                                        : 0.5f;
-      f.list->AddRectFilled(topLeft, bottomRight, ToImColor(color), shortSide * rounding);
+      // Panels get soft corners of a fixed size (a full-screen backdrop stays a rectangle); portraits round with their size.
+      const float rounding = look.shape == SpriteLook::Shape::Panel
+                                 ? std::min(shortSide * 0.18f, kPanelCorner * f.scale)
+                                 : shortSide * (look.shape == SpriteLook::Shape::Rounded ? 0.3f : 0.5f);
+      f.list->AddRectFilled(topLeft, bottomRight, ToImColor(color), rounding);
       if (!look.initial.empty() && shortSide > 6.0f) {
         const float size = shortSide * 0.55f;
         const ImVec2 extent = m_Font->CalcTextSizeA(size, FLT_MAX, 0.0f, look.initial.c_str());

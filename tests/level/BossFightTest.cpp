@@ -278,6 +278,8 @@ TEST_P(EachDuelTest, TheArenaPhaseHidesTheCrowdAndOpensTheGate) {
   RunFor(kArenaDelay + kFrame);
   EXPECT_TRUE(Controller().IsInBossFight());
   EXPECT_FALSE(crowd.Owner().ActiveInHierarchy());
+  EXPECT_TRUE(crowd.IsBossFightMode());
+  EXPECT_TRUE(Must(crowd.Owner().GetComponent<engine::Rigidbody>()).IsKinematic());
   EXPECT_EQ(Brain().DefaultBlend(), engine::CameraBlendStyle::Cut);
   EXPECT_EQ(Must(MainCamera().GetChild(0)).ActiveSelf(),
             GetParam().mode == BossFightModes::ZURLING_BOSS_FIGHT);

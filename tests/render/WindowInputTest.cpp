@@ -80,4 +80,30 @@ TEST_F(WindowPointer, DevelopmentKeysReachTheEngine) {
   EXPECT_TRUE(input.KeyHeld(engine::Key::B));
 }
 
+TEST_F(WindowPointer, FocusComesAndGoesAndEscapeOrClosingQuits) {
+  const auto send = [this](Uint32 type, Uint8 windowEvent = 0, SDL_Scancode key = SDL_SCANCODE_UNKNOWN) {
+    SDL_Event e{};
+    e.type = type;
+    e.window.event = windowEvent;
+    if (type == SDL_KEYDOWN) e.key.keysym.scancode = key;
+    window.Handle(e, kPoints, input);
+  };
+  EXPECT_TRUE(window.Focused()) << "a window starts with the focus";
+  send(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_FALSE(window.Focused());
+  send(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
+  EXPECT_TRUE(window.Focused());
+  EXPECT_FALSE(window.QuitAsked());
+  send(SDL_KEYDOWN, 0, SDL_SCANCODE_Q);
+  EXPECT_FALSE(window.QuitAsked()) << "Q is a development key";
+  send(SDL_KEYDOWN, 0, SDL_SCANCODE_ESCAPE);
+  EXPECT_TRUE(window.QuitAsked());
+
+  zurlings::WindowInput closed;
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  closed.Handle(quit, kPoints, input);
+  EXPECT_TRUE(closed.QuitAsked());
+}
+
 }  // namespace

@@ -40,8 +40,16 @@ void WindowInput::Release(engine::Vec2 point) {
 
 void WindowInput::Handle(const SDL_Event& event, engine::Vec2 windowPoints, engine::Input& input) {
   switch (event.type) {
+    case SDL_QUIT:
+      m_Quit = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) m_Focused = false;
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) m_Focused = true;
+      break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+      if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) m_Quit = true;
       if (event.key.repeat == 0)
         if (const auto key = KeyOf(event.key.keysym.scancode)) input.FeedKey(*key, event.type == SDL_KEYDOWN);
       break;

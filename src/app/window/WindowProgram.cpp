@@ -74,10 +74,8 @@ int RunWindow(engine::Application& app, const CommandLine& options) {
   app.LoadScene(0);
 
   WindowInput input;
-  bool focused = true;  // a window manager may never say; assume focus until told otherwise
-  bool running = true;
   auto last = Clock::now();
-  for (long frame = 0; running && (!options.frames || frame < *options.frames);) {
+  for (long frame = 0; !input.QuitAsked() && (!options.frames || frame < *options.frames);) {
     int drawW = 0, drawH = 0, pointW = 0, pointH = 0;
     window.DrawableSize(drawW, drawH);
     window.PointSize(pointW, pointH);
@@ -86,20 +84,14 @@ int RunWindow(engine::Application& app, const CommandLine& options) {
 
     app.GetInput().BeginFrame();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      if (event.type == SDL_QUIT) running = false;
-      if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) running = false;
-      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused = false;
-      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused = true;
-      input.Handle(event, points, app.GetInput());
-    }
+    while (SDL_PollEvent(&event)) input.Handle(event, points, app.GetInput());
     const render::PixelViewport viewport = render::LetterboxViewport(drawW, drawH, GameAspect(app));
     input.Feed(app.GetInput(), viewport, drawable, points, app.Service<engine::Screen>().Size());
 
     const auto now = Clock::now();
     const float dt = std::min(std::chrono::duration<float>(now - last).count(), kLongestFrame);
     last = now;
-    if (focused && running) {  // without focus game time stands still
+    if (input.Focused() && !input.QuitAsked()) {  // without focus game time stands still
       app.Frame(dt);
       ++frame;
     }
