@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "data/CatalogueCheck.h"
+#include "level/DiffecultyModifierCheck.h"
 #include "level/ReachableLevels.h"
 #include "platform/animation/AnimatorControllerCache.h"
 #include "platform/content/AssetLoader.h"
@@ -85,6 +86,7 @@ ContentReport ValidateContent(engine::Application& app) {
   // What the game meets before play: the scene list, its scenes, every level they reach.
   CheckReachableContent(assets, [&](const engine::ContentError& e) { faults.Error(e); });
   for (const std::string& line : CheckCatalogue(assets)) faults.Warning(line);
+  for (const std::string& line : CheckDiffecultyRosters(assets)) faults.Warning(line);
   return report;
 }
 
