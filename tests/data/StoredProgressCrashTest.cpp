@@ -114,12 +114,25 @@ Checked ReadFile(const fs::path& file) {
   return checked;
 }
 
-// Runs kills rounds on one file, each child killed after a random wait.
+// Reads acknowledgements into acknowledged until it holds at least count of them or the pipe ends.
+void ReadAcknowledgements(int pipeEnd, std::string& acknowledged, int count) {
+  char buffer[4096];
+  while (std::count(acknowledged.begin(), acknowledged.end(), '\n') < count) {
+    const ssize_t got = read(pipeEnd, buffer, sizeof buffer);
+    if (got <= 0) return;
+    acknowledged.append(buffer, static_cast<size_t>(got));
+  }
+}
+
+// Runs kills rounds on one file, each child killed at a random moment while it writes:
+// after a random number of acknowledged writes and a random wait of up to a few writes.
+// Timing the kill by the child's own progress keeps it midway on a slow or a fast machine.
 void KillWhileWriting(int kills) {
   engine::TempDirectory directory;
   const fs::path file = directory.Path() / engine::kStoreFileName;
   std::mt19937 random(20261223);
-  std::uniform_int_distribution<int> waitMicroseconds(0, 400000);
+  std::uniform_int_distribution<int> killAfterWrites(0, kWritesPerRun * 9 / 10);
+  std::uniform_int_distribution<int> waitMicroseconds(0, 300);
   State expected;  // what the file held after the last round
   int killedMidway = 0;
   for (int run = 0; run < kills; ++run) {
@@ -132,6 +145,8 @@ void KillWhileWriting(int kills) {
       PlayWrites(file, run, pipeEnds[1]);
     }
     close(pipeEnds[1]);
+    std::string acknowledged;
+    ReadAcknowledgements(pipeEnds[0], acknowledged, killAfterWrites(random));
     std::this_thread::sleep_for(std::chrono::microseconds(waitMicroseconds(random)));
     kill(child, SIGKILL);
     int status = 0;
@@ -141,9 +156,7 @@ void KillWhileWriting(int kills) {
     if (WIFSIGNALED(status)) ++killedMidway;
 
     // Everything acknowledged before the kill; the pipe keeps what the parent has not read yet.
-    std::string acknowledged;
-    char buffer[4096];
-    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) acknowledged.append(buffer, static_cast<size_t>(got));
+    ReadAcknowledgements(pipeEnds[0], acknowledged, kWritesPerRun);
     close(pipeEnds[0]);
     const int count = static_cast<int>(std::count(acknowledged.begin(), acknowledged.end(), '\n'));
 
@@ -159,8 +172,8 @@ void KillWhileWriting(int kills) {
         << "run " << run << ": killed after " << count << " acknowledged writes, the file lost some";
     expected = found.rows;
   }
-  // Most kills must land while writing, or the test shows nothing.
-  EXPECT_GE(killedMidway, kills / 2);
+  // Kills must land while writing, or the test shows nothing.
+  EXPECT_GE(killedMidway, kills * 9 / 10);
 }
 
 TEST(StoredProgressCrash, EveryAcknowledgedWriteSurvivesTenKills) { KillWhileWriting(10); }
