@@ -13,4 +13,21 @@ TEST(CommandLineTest, LogLevelIsReadAndAWrongOneIsRefused) {
   EXPECT_EQ(ParseCommandLine({"--log-level"}).error, "--log-level needs a value");
 }
 
+TEST(CommandLineTest, ScreenshotAndWindowSizeAreReadAndImpossibleOnesRefused) {
+  const zurlings::CommandLine shot = ParseCommandLine({"--screenshot", "board.png", "--window-size", "720x1280"});
+  EXPECT_EQ(shot.error, "");
+  EXPECT_EQ(shot.screenshot, std::filesystem::path("board.png"));
+  EXPECT_EQ(shot.windowWidth, 720);
+  EXPECT_EQ(shot.windowHeight, 1280);
+  const zurlings::CommandLine plain = ParseCommandLine({});
+  EXPECT_FALSE(plain.screenshot);
+  EXPECT_EQ(plain.windowWidth, 540);
+  EXPECT_EQ(plain.windowHeight, 960);
+
+  for (const char* size : {"720", "x1280", "720x", "0x960", "540x99999", "540x960x2", "wide"})
+    EXPECT_NE(ParseCommandLine({"--window-size", size}).error, "") << size;
+  EXPECT_NE(ParseCommandLine({"--headless", "--screenshot", "a.png"}).error, "") << "nothing to draw with";
+  EXPECT_EQ(ParseCommandLine({"--screenshot"}).error, "--screenshot needs a value");
+}
+
 }  // namespace

@@ -56,6 +56,18 @@ class GameSceneTest : public ::testing::Test {
     LoadGame([] {});
   }
 
+  // Takes the placed level template (its rivals, strays, balls, chests, arena and boss)
+  // out of the scene before any of it ran a frame: call right after LoadGame, for
+  // tests of rules that do not depend on a level's content.
+  void ClearLevelContent() {
+    std::vector<engine::GameObject*> levels;
+    for (const auto& root : Scene().Roots()) {
+      const std::string& name = root->Name();
+      if (name.starts_with("Gameplay ") && name.ends_with(" Variant")) levels.push_back(root.get());
+    }
+    for (engine::GameObject* level : levels) Scene().DestroyImmediate(level);
+  }
+
   void Frame() { m_App.Frame(kFrame); }
   // Runs whole frames until at least seconds of game time have passed.
   void RunFor(float seconds) {

@@ -62,6 +62,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (!cl.error.empty()) break;
   }
+  if (cl.error.empty() && cl.headless && cl.screenshot)
+    cl.error = "--screenshot draws in a hidden window and cannot be combined with --headless";
   return cl;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "data/CatalogueCheck.h"
+#include "level/DiffecultyModifierCheck.h"
 #include "platform/animation/AnimatorControllerCache.h"
 #include "platform/content/AssetLoader.h"
 #include "platform/content/ContentError.h"
@@ -45,6 +46,7 @@ ContentReport ValidateContent(engine::Application& app) {
     }
   }
   for (std::string& line : CheckCatalogue(assets)) report.warnings.push_back(std::move(line));
+  for (std::string& line : CheckDiffecultyRosters(assets)) report.warnings.push_back(std::move(line));
   return report;
 }
 
