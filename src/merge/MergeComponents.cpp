@@ -1,5 +1,6 @@
 #include "merge/MergeComponents.h"
 
+#include "merge/GameplayTut.h"
 #include "merge/Merging.h"
 #include "merge/NewZurlingUnlockedPanel.h"
 #include "merge/Tutorials.h"
@@ -10,6 +11,7 @@ namespace zurlings {
 void RegisterMergeComponents(engine::TypeRegistry& types) {
   types.Register<Merging>("Merging");
   types.Register<Tutorials>("Tutorials");
+  types.Register<GameplayTut>("GameplayTut");
   types.Register<NewZurlingUnlockedPanel>("NewZurlingUnlockedPanel");
 }
 
