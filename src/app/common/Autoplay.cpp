@@ -28,7 +28,6 @@ namespace zurlings {
 
 namespace {
 constexpr float kPauseAfterTouch = 0.3f;   // seconds between two touches, as a player's
-constexpr float kPauseBetweenTaps = 0.1f;  // seconds between two taps of a boss duel
 constexpr int kDragFrames = 12;            // frames a drag takes from cell to cell
 constexpr int kSteerFrames = 90;           // frames of one steering stroke
 constexpr float kSteerReach = 150.0f;      // pixels the steering finger moves off its press point
@@ -107,6 +106,12 @@ void Autoplay::Act(engine::Application& app, float dt) {
     return;
   }
 
+  // The duel has its own thumb; what was under way before it is dropped.
+  if (m_DuelTapping.Act(app, dt)) {
+    m_Gesture.reset();
+    m_Finger = app.GetInput().PointerPosition();
+    return;
+  }
   // The pointer is fed once per frame, so a recording of it replays the same frame.
   bool held = false;
   if (m_Gesture) {
@@ -115,8 +120,7 @@ void Autoplay::Act(engine::Application& app, float dt) {
     held = ++g.step < g.path.size();
     if (!held) {
       m_Gesture.reset();
-      const GameController* controller = GameController::Instance();
-      m_Wait = controller && controller->IsInBossFight() ? kPauseBetweenTaps : kPauseAfterTouch;
+      m_Wait = kPauseAfterTouch;
     }
   } else if ((m_Wait -= dt) <= 0.0f && (m_Gesture = Decide(*scene))) {
     m_Finger = m_Gesture->path.front();
@@ -184,9 +188,6 @@ std::optional<Autoplay::Gesture> Autoplay::Decide(engine::Scene& scene) {
   if (m_ResultSeen) return std::nullopt;
   if (board && board->IsActiveAndEnabled()) return PlayBoard(scene, *board);
   if (!m_InBattle) return std::nullopt;
-  // The duel is won by tapping: anywhere, as often as a quick thumb does.
-  if (const GameController* controller = GameController::Instance(); controller && controller->IsInBossFight())
-    return Gesture{{m_SteerOrigin, m_SteerOrigin}, 0};
   return Steer();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/BossDuelTapping.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Math.h"
 
@@ -34,7 +35,7 @@ struct LevelReport {
 // it merges equal pairs, buys Zurlings while coins and cells last and then presses
 // Battle; in battle it steers the crowd with one finger; on the result screen it
 // claims the bonus or presses Continue; it closes the new-kind panel; in a boss
-// duel it taps. In battle it steers for the nearest ball, chest, stray it has the
+// duel it taps (BossDuelTapping). In battle it steers for the nearest ball, chest, stray it has the
 // balls to catch, or rival crowd weaker than its own, and for the nearest rival when
 // none of those is left (or the battle has gone on for long). It reads the scene
 // only to decide where to touch. Deterministic: the same seed, store and
@@ -88,6 +89,7 @@ class Autoplay {
   int m_Levels;
   std::ostream& m_Out;
   engine::Ref<Merging> m_Board;  // the board of the level being played
+  BossDuelTapping m_DuelTapping;
   std::optional<Gesture> m_Gesture;
   engine::Vec2 m_Finger{540.0f, 960.0f};
   engine::Vec2 m_SteerOrigin{540.0f, 700.0f};  // where the steering finger goes down

@@ -45,6 +45,7 @@ void Rigidbody::MovePosition(Vec3 position) {
   if (m_LeadSlot == kNoLead) {
     Owner().SetPosition(position);
   } else {
+    if (!m_PendingPosition && !m_PendingRotation) System()->SweepRequested(*this);
     m_PendingPosition = position;
   }
 }
@@ -53,6 +54,7 @@ void Rigidbody::MoveRotation(Quat rotation) {
   if (m_LeadSlot == kNoLead) {
     Owner().SetRotation(rotation);
   } else {
+    if (!m_PendingPosition && !m_PendingRotation) System()->SweepRequested(*this);
     m_PendingRotation = glm::normalize(rotation);
   }
 }
