@@ -57,7 +57,9 @@ void Cult::CheckForCultFight() {
   GetScene().FindObjectsOfType(crowds);
   const engine::Vec3 here = Owner().Position();
   for (Cult* other : crowds) {
-    if (other == this || other->isCultDead) continue;
+    // A crowd whose last member has just fallen is beaten even before its own step
+    // marks it dead: fighting it again would only restart the fight camera.
+    if (other == this || other->isCultDead || !other->GetAlieveZurling()) continue;
     if (engine::Distance(here, other->Owner().Position()) * 0.5f > m_FightcheckRadious) continue;
     if (!CanFight(*other)) continue;
     StartFightWith(*other);

@@ -208,7 +208,9 @@ void GameController::ShowResultScreen(bool victory) {
 
   if (victory) {
     const int levelIdx = LevelLoader::LevelIdx();
-    UnlockLevelReward(levelIdx);
+    // The stored level index, not the wrapped one: with 15 templates the wrapped
+    // index never reaches 15, and the sixteenth level's skin would be given never.
+    UnlockLevelReward(LevelLoader::RawLevelIdx());
     LevelLoader::SetLevelIdx(levelIdx < INT_MAX ? levelIdx + 1 : levelIdx);
     BonusSlider* slider = ui ? ui->BonusSlider() : nullptr;
     if (coinDiff <= 0 || !slider) {
@@ -231,9 +233,9 @@ void GameController::ShowResultScreen(bool victory) {
                                 LevelLoader::GetLevelTypeForAnalytics(), victory, static_cast<float>(playTime));
 }
 
-void GameController::UnlockLevelReward(int levelIdx) {
+void GameController::UnlockLevelReward(int rawLevelIdx) {
   for (const SkinReward& reward : kSkinRewards) {
-    if (reward.levelIdx != levelIdx) continue;
+    if (reward.levelIdx != rawLevelIdx) continue;
     if (CharacterSelectionNew* skins = CharacterSelectionNew::Instance()) skins->UnlockPlayer(reward.skinIndex);
     if (ToastNotifier* toast = ToastNotifier::Instance()) toast->Notify("New character unlocked!", kRewardToastSeconds);
     AnalyticsService::SkinUnlock(reward.skinName, "hero", "common", "specific_achievement");
