@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/common/CommandLine.h"
+#include "app/common/ExitCodes.h"
 
 namespace engine {
 class Application;
@@ -10,7 +11,7 @@ namespace zurlings {
 
 // Exit code when a window was needed (--screenshot) and none could be opened: no
 // display, no OpenGL 3.3 context, or an older OpenGL.
-inline constexpr int kExitNoWindow = 5;
+inline constexpr int kExitNoWindow = ToInt(ExitCode::kNoWindow);
 // Frames the built-in player plays when a plain run finds no display.
 inline constexpr long kFallbackFrames = 3600;
 
