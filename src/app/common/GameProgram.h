@@ -1,16 +1,24 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "app/common/CommandLine.h"
 #include "platform/core/Application.h"
 
 namespace zurlings {
 
-// Makes the application the player runs: the store and log in the data directory,
-// the content, every component type and engine service. Throws StoreError or
-// ContentError with a message naming the file at fault.
+// Makes the application the player runs: the data directory locked against a
+// second game, the bounded log starting with RunStartLine, the store, the
+// content, every component type and engine service. Throws UsageError for an
+// --assets folder that does not exist (before any data directory is made),
+// DataDirectoryInUse, StoreError or ContentError with a message naming the file
+// at fault (see RunWithExitCodes).
 std::unique_ptr<engine::Application> MakeGameApplication(const CommandLine& options);
+
+// "Zurlings <version> run started <UTC time>, seed <seed>": the log's first line of a run.
+std::string RunStartLine(uint64_t seed);
 
 // Frames a headless run lasts when --frames is not given: one minute of play.
 inline constexpr long kDefaultHeadlessFrames = 3600;
