@@ -13,6 +13,7 @@
 #include "level/GlobalParameters.h"
 #include "platform/animation/AnimatorComponent.h"
 #include "platform/camera/VirtualCamera.h"
+#include "platform/core/Application.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -102,6 +103,7 @@ void Cult::SetCultFightTarget(Cult& enemy) {
   }
 
   if (Side() != PlayerType::CLIENT) return;
+  engine::Application::Current().Log().Write("Fight: " + Owner().Name() + " against " + enemy.Owner().Name());
   FrameAttackCamera(enemy);
   if (ShrinkArea* arena = GetScene().FindObjectOfType<ShrinkArea>()) arena->Engage();
   if (ObjectIndicatorHandler* indicators = ObjectIndicatorHandler::Instance()) {
@@ -126,6 +128,7 @@ void Cult::FrameAttackCamera(const Cult& enemy) {
 void Cult::CheckDeath() {
   if (isCultDead || !m_AttackMode || GetAlieveZurling()) return;
   isCultDead = true;
+  engine::Application::Current().Log().Write("Beaten: " + Owner().Name());
   if (zurlings::Player* trainer = m_Player.Get())
     if (engine::AnimatorComponent* animator = trainer->Animator()) animator->SetInteger("health", 0);
   if (ObjectIndicatorHandler* indicators = ObjectIndicatorHandler::Instance()) indicators->UnsubscribeCult(*this);

@@ -52,11 +52,12 @@ const engine::Vec3 kToLight = glm::normalize(engine::Vec3(-0.35f, 1.0f, -0.45f))
 const engine::Color kShadowColor{0.0f, 0.0f, 0.0f, 0.28f};
 constexpr int kSpritesPerEffect = 8;
 constexpr float kCoarseBelowPixels = 48.0f;  // shapes smaller than this on screen are drawn coarse
-constexpr float kSeeThrough = 0.999f;  // alpha below this is drawn in the see-through pass
+constexpr float kSeeThrough = 0.999f;
+constexpr float kEffectCoreShrink = 0.6f;  // share of its size an effect's core loses over a play  // alpha below this is drawn in the see-through pass
 
-glm::mat4 ModelMatrix(const engine::GameObject& o) {
+glm::mat4 ModelMatrix(const engine::GameObject& o, engine::Vec3 scale) {
   return glm::translate(glm::mat4(1.0f), o.Position()) * glm::mat4_cast(o.Rotation()) *
-         glm::scale(glm::mat4(1.0f), o.LossyScale());
+         glm::scale(glm::mat4(1.0f), scale);
 }
 
 }  // namespace
@@ -87,14 +88,21 @@ void SceneRenderer::Collect(engine::Application& app, engine::Scene& scene, cons
     const engine::MeshInfo* info = catalog.Find(app.Assets(), r->Mesh());
     if (!info) continue;
     const engine::GameObject& o = r->Owner();
-    const engine::Color color = info->color * r->GetColor();
+    engine::Color color = info->color * r->GetColor();
+    engine::Vec3 scale = o.LossyScale();
+    if (const auto* effect = o.GetComponent<engine::ParticleEffect>()) {
+      // An effect's own shape is its core: shown only while it plays, shrinking and fading with the play.
+      if (!effect->IsPlaying()) continue;
+      const float t = effect->PlayedShare();
+      color.a *= 1.0f - t;
+      scale *= 1.0f - kEffectCoreShrink * t;
+    }
     if (color.a <= 0.0f) continue;
-    const engine::Vec3 scale = o.LossyScale();
     const float depth = std::max(glm::dot(o.Position() - eye, forward), 0.01f);
     const float pixels = std::max({scale.x, scale.y, scale.z}) * pixelsPerMetreAtUnitDepth / depth;
     Batch& batch =
         m_Batches[BufferIndex(info->shape, pixels < kCoarseBelowPixels ? ShapeDetail::Coarse : ShapeDetail::Fine)];
-    (color.a < kSeeThrough ? batch.seeThrough : batch.solid).push_back({ModelMatrix(o), color});
+    (color.a < kSeeThrough ? batch.seeThrough : batch.solid).push_back({ModelMatrix(o, scale), color});
     ++stats.meshes;
     if (info->shape == engine::MeshShape::Capsule && color.a >= kSeeThrough) {
       // A blob on the ground under the feet, a little wider than the body.

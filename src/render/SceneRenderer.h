@@ -28,7 +28,8 @@ struct FrameStats {
 // Draws the scene's 3D content through its main camera: every mesh renderer as a
 // lit shape in its colour (the manifest's colour times the renderer's), a soft
 // shadow under every capsule (the characters), and playing particle effects as
-// camera-facing sprites that spread and fade. Round shapes small on screen are drawn
+// camera-facing sprites that spread and fade around their own shape, which shrinks
+// and fades with them (an effect that does not play shows nothing). Round shapes small on screen are drawn
 // coarser. Copies are drawn instanced, one call per shape, detail and pass (solid,
 // then see-through). Needs a current context.
 class SceneRenderer {

@@ -10,10 +10,10 @@ namespace {
 class HeadlessBotRun : public testing_support::GameSceneTest {};
 
 TEST_F(HeadlessBotRun, PlaysTheFirstLevelThroughToTheNextOne) {
-  // The first level has no rival crowd, so Battle alone wins it.
+  // The first level's one rival crowd is beaten once the bot's crowd has walked to it.
   App().LoadScene(0);
   zurlings::HeadlessBot bot;
-  for (int frame = 0; frame < 60 * 20 && zurlings::LevelLoader::RawLevelIdx() == 0; ++frame) {
+  for (int frame = 0; frame < 60 * 180 && zurlings::LevelLoader::RawLevelIdx() == 0; ++frame) {
     App().GetInput().BeginFrame();
     bot.Act(App(), kFrame);
     App().Frame(kFrame);

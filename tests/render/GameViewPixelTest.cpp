@@ -12,6 +12,7 @@
 #include "platform/camera/Screen.h"
 #include "platform/content/AssetLoader.h"
 #include "platform/effects/MeshRenderer.h"
+#include "platform/effects/ParticleEffect.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectNode.h"
 #include "render/GameView.h"
@@ -183,6 +184,32 @@ TEST_F(GameViewPixels, ToastBoxShowsWhileTheToastIsShown) {
   RunFor(2.0f);  // slid out of sight again
   EXPECT_FALSE(RectOf("ToastPanel").Contains(shownAt));
   EXPECT_TRUE(Near(Draw().At(sample), before, 0.02f));
+}
+
+TEST_F(GameViewPixels, AnEffectFadesWithItsPlayAndShowsNothingOnceItEnds) {
+  LoadGame();
+  RunFor(3.0f);  // the board camera has come to rest
+  const engine::GameObject& eye = engine::Camera::Main(Scene())->Owner();
+  const engine::Vec3 at = eye.Position() + 8.0f * eye.Forward();
+  const engine::Vec2 centre(Project(at));
+  const engine::Color before = Draw().At(centre);
+
+  engine::GameObject* effect = Scene().Instantiate(App().Assets().LoadTemplate("effects/SpellImpact"), at,
+                                                   engine::kIdentity);
+  ASSERT_NE(effect, nullptr);
+  auto& play = *effect->GetComponent<engine::ParticleEffect>();
+  play.SetDestroyWhenDone(false);
+  play.Play();
+  Frame();
+  const float fresh = glm::distance(engine::Vec3(Draw().At(centre)), engine::Vec3(before));
+  RunFor(0.5f * play.Duration());
+  const float halfway = glm::distance(engine::Vec3(Draw().At(centre)), engine::Vec3(before));
+  EXPECT_GT(fresh, 0.2f) << "the effect's core shows at its start";
+  EXPECT_LT(halfway, 0.7f * fresh) << "and fades as it plays";
+
+  RunFor(0.6f * play.Duration());
+  ASSERT_FALSE(play.IsPlaying());
+  EXPECT_TRUE(Near(Draw().At(centre), before, 0.02f)) << "a finished effect leaves nothing behind";
 }
 
 TEST_F(GameViewPixels, AClickOnTheDrawnBattleButtonStartsTheBattle) {

@@ -1,8 +1,7 @@
 #include "app/common/HeadlessBot.h"
 
-#include <cmath>
-
 #include "platform/core/Application.h"
+#include "platform/core/Input.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 
@@ -17,12 +16,14 @@ HeadlessBot::HeadlessBot(std::vector<std::string> buttonPriority) : m_Priority(s
 void HeadlessBot::Act(engine::Application& app, float dt) {
   engine::Scene* scene = app.ActiveScene();
   if (!scene) return;
-  m_Time += dt;
 
-  // A slow circle around the screen's lower middle, as a thumb steering the crowd.
-  const engine::Vec2 centre(540.0f, 600.0f);
-  const engine::Vec2 finger = centre + 250.0f * engine::Vec2(std::cos(m_Time * 0.7f), std::sin(m_Time * 0.7f));
-  app.GetInput().FeedPointer(finger, true);
+  engine::Input& input = app.GetInput();
+  const std::optional<engine::Vec2> finger = m_Pilot.Finger(app);
+  input.FeedPointer(finger.value_or(input.PointerPosition()), finger.has_value());
+  if (m_Pilot.Heading() != m_Heading) {
+    m_Heading = m_Pilot.Heading();
+    if (!m_Heading.empty()) engine::DebugLog([this] { return "bot: the crowd heads for the nearest " + m_Heading; });
+  }
 
   m_Wait -= dt;
   if (m_Wait > 0.0f) return;

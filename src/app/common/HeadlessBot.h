@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+
+#include "app/common/CrowdPilot.h"
 #include <vector>
 
 namespace engine {
@@ -11,7 +13,8 @@ namespace zurlings {
 
 // The built-in player of headless runs: it presses the buttons a player would press
 // to get through a level (Battle, then Claim or Continue), one press at a time with
-// a human-like pause, and drags a finger in a slow circle while a battle runs.
+// a human-like pause, and steers the player's crowd with one finger while a battle
+// runs (CrowdPilot).
 // Deterministic: the same seed and frames give the same run.
 class HeadlessBot {
  public:
@@ -23,8 +26,9 @@ class HeadlessBot {
 
  private:
   std::vector<std::string> m_Priority;
+  CrowdPilot m_Pilot;
+  std::string m_Heading;
   float m_Wait = 1.0f;  // seconds until the next press
-  float m_Time = 0.0f;
   int m_Presses = 0;
 };
 
