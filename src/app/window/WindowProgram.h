@@ -29,8 +29,9 @@ int RunGame(engine::Application& app, const CommandLine& options);
 // Throws render::RenderError when the window cannot be opened.
 int RunWindow(engine::Application& app, const CommandLine& options);
 
-// Runs options.frames (default 60) frames of 1/60 s, with the built-in player when
-// asked, in a hidden window and writes the last one to options.screenshot.
+// Runs the frames of a headless run (RunHeadless: fixed 1/60 s frames with its input,
+// 60 of them when --frames is not given) in a hidden window and writes the last one
+// to options.screenshot. Returns the headless run's exit code.
 // Throws render::RenderError when the window cannot be opened or the file written.
 int RunScreenshot(engine::Application& app, const CommandLine& options);
 
