@@ -175,8 +175,9 @@ TEST_F(CultFightTest, PlayerLosesAndTheLevelIsLostByTheFight) {
   ASSERT_TRUE(StepUntil([&] { return player.IsCultDead(); }, 10.0f));
   const float death = Now();
   EXPECT_EQ(player.Player()->Animator()->GetInteger("health"), 0);
-  ASSERT_NE(player.CultCircle(), nullptr);
-  EXPECT_FALSE(player.CultCircle()->ActiveSelf()) << "the ring goes at once";
+  const engine::GameObject* ring = player.CultCircle();
+  ASSERT_NE(ring, nullptr);
+  EXPECT_FALSE(ring->ActiveSelf()) << "the ring goes at once";
   EXPECT_FALSE(player.IsAttackMode()) << "a beaten crowd ends its own fight at once";
   EXPECT_EQ(Results(), std::vector<bool>{false});
   engine::GameObject& trigger = player.StrayTriggerHandler()->Owner();

@@ -5,6 +5,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "crowd/CrowdContentCheck.h"
 #include "data/CatalogueCheck.h"
 #include "level/DiffecultyModifierCheck.h"
 #include "level/ReachableLevels.h"
@@ -74,7 +75,10 @@ ContentReport ValidateContent(engine::Application& app) {
       const nlohmann::json doc = assets.ReadJson(path);
       if (!doc.is_object()) throw engine::ContentError(path, "", "", "expected a JSON object");
       if (doc.contains("root") || doc.contains("objects")) {
-        CheckSelfSpawn(assets, *assets.LoadTemplate(path).Get(), cycles, faults);
+        const engine::Template& loaded = *assets.LoadTemplate(path).Get();
+        CheckSelfSpawn(assets, loaded, cycles, faults);
+        for (const auto& root : loaded.Roots())
+          for (std::string& line : CheckCrowds(path, *root)) faults.Warning(line);
       } else if (doc.contains("states")) {
         app.Service<engine::AnimatorControllerCache>().Load(assets, path);
       }
