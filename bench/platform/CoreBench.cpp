@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/platform/BareUpdater.h"
 #include "platform/content/AssetLoader.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Application.h"
@@ -14,13 +15,21 @@
 
 namespace {
 
-// A component with trivial per-frame work, the kind a crowd member does.
+// A component with trivial per-frame work, the kind a crowd member does; its own
+// fields are exactly those of the bare loop's objects below.
 class Spinner : public engine::Component {
  public:
-  static void Describe(engine::Fields<Spinner>& f) { f.Add("speed", &Spinner::speed).Add("target", &Spinner::target); }
   void Update() override { angle += speed; }
   float speed = 1.0f;
   float angle = 0.0f;
+};
+
+// The same with a link, for content: scenes and templates whose copies refer back.
+class LinkedSpinner final : public Spinner {
+ public:
+  static void Describe(engine::Fields<LinkedSpinner>& f) {
+    f.Add("speed", &LinkedSpinner::speed).Add("target", &LinkedSpinner::target);
+  }
   engine::Ref<engine::GameObject> target;
 };
 
@@ -44,13 +53,13 @@ class BenchContent {
   const std::filesystem::path& Root() const { return m_Root; }
 
  private:
-  // A root with `children` children, each with a Spinner pointing at the root.
+  // A root with `children` children, each with a LinkedSpinner pointing at the root.
   static std::string Tree(const std::string& name, int children) {
     std::ostringstream o;
-    o << "{\"name\": \"" << name << "\", \"id\": \"" << name << "\", \"components\": [{\"type\": \"Spinner\"}], \"children\": [";
+    o << "{\"name\": \"" << name << "\", \"id\": \"" << name << "\", \"components\": [{\"type\": \"LinkedSpinner\"}], \"children\": [";
     for (int i = 0; i < children; ++i)
       o << (i ? "," : "") << "{\"name\": \"m" << i << "\", \"position\": [" << i << ", 0, 0], \"components\": "
-        << "[{\"type\": \"Spinner\", \"speed\": 2, \"target\": {\"ref\": \"" << name << "\"}}]}";
+        << "[{\"type\": \"LinkedSpinner\", \"speed\": 2, \"target\": {\"ref\": \"" << name << "\"}}]}";
     o << "]}";
     return o.str();
   }
@@ -63,7 +72,7 @@ std::unique_ptr<engine::Application> MakeApp(const BenchContent& content) {
   config.assetRoot = content.Root();
   config.echoLog = false;
   auto app = std::make_unique<engine::Application>(std::move(config));
-  app->Types().Register<Spinner>("Spinner");
+  app->Types().Register<LinkedSpinner>("LinkedSpinner");
   return app;
 }
 
@@ -98,22 +107,10 @@ BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(1000)->Arg(10000)->Arg(100000)->U
 
 // ... against its bare anchor: a virtual Update over the same number of separately
 // allocated objects doing the same work, the least any frame loop can do.
-class BareUpdater {
- public:
-  virtual ~BareUpdater() = default;
-  virtual void Update() = 0;
-};
-class BareSpinner final : public BareUpdater {
- public:
-  void Update() override { angle += speed; }
-  float speed = 1.0f;
-  float angle = 0.0f;
-};
-
 void BM_BareVirtualLoop(benchmark::State& state) {
   const auto count = static_cast<size_t>(state.range(0));
-  std::vector<std::unique_ptr<BareUpdater>> objects;
-  for (size_t i = 0; i < count; ++i) objects.push_back(std::make_unique<BareSpinner>());
+  std::vector<std::unique_ptr<bare::Updater>> objects;
+  for (size_t i = 0; i < count; ++i) objects.push_back(bare::MakeSpinner());
   for (auto _ : state) {
     for (const auto& o : objects) o->Update();
     benchmark::ClobberMemory();
@@ -121,6 +118,25 @@ void BM_BareVirtualLoop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(count));
 }
 BENCHMARK(BM_BareVirtualLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// For scale only: the same work with no call at all, as a compiler writes it when it
+// sees the one class behind the calls (a floor no component system reaches).
+struct PlainSpinner {
+  float speed = 1.0f;
+  float angle = 0.0f;
+};
+
+void BM_BareInlinedLoop(benchmark::State& state) {
+  const auto count = static_cast<size_t>(state.range(0));
+  std::vector<std::unique_ptr<PlainSpinner>> objects;
+  for (size_t i = 0; i < count; ++i) objects.push_back(std::make_unique<PlainSpinner>());
+  for (auto _ : state) {
+    for (const auto& o : objects) o->angle += o->speed;
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(count));
+}
+BENCHMARK(BM_BareInlinedLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Components with no per-frame hook: `idle` of them beside 100 updating ones. With
 // idle = 0 this is the 100 alone, the anchor of the others.
