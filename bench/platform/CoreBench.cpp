@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "bench/BenchRatios.h"
 #include "bench/platform/BareUpdater.h"
 #include "platform/content/AssetLoader.h"
 #include "platform/content/TypeRegistry.h"
@@ -234,5 +237,55 @@ void BM_ReloadSceneOf5000Objects(benchmark::State& state) {
   if (after > before + before / 20) state.SkipWithError("resident size grew by more than 5 % over the reloads");
 }
 BENCHMARK(BM_ReloadSceneOf5000Objects)->Unit(benchmark::kMillisecond);
+
+// The first load of that scene in a fresh application: the file read and parsed,
+// its templates built, then the objects made. (The file itself comes from the
+// system's file cache after the first run.)
+void BM_ColdLoadSceneOf5000Objects(benchmark::State& state) {
+  BenchContent content;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto app = MakeApp(content);
+    state.ResumeTiming();
+    app->LoadScene(0);
+    state.PauseTiming();
+    app.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ColdLoadSceneOf5000Objects)->Unit(benchmark::kMillisecond);
+
+// Its bare anchor: reading the same file and parsing it into JSON, the least any
+// loader of this content does before it makes a single object.
+void BM_BareReadAndParseSceneFile(benchmark::State& state) {
+  BenchContent content;
+  const std::filesystem::path file = content.Root() / "scenes" / "Big.json";
+  for (auto _ : state) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    nlohmann::json parsed = nlohmann::json::parse(text.str());
+    benchmark::DoNotOptimize(parsed);
+  }
+}
+BENCHMARK(BM_BareReadAndParseSceneFile)->Unit(benchmark::kMillisecond);
+
+const bool kRatios =
+    bench::AddRatio({"Frame, 10,000 updating components / bare loop of virtual calls",
+                     "BM_FrameWithUpdatingComponents/10000", "BM_BareVirtualLoop/10000", 2.0}) &&
+    bench::AddRatio({"Frame, 10,000 updating components / the same work inlined, no calls",
+                     "BM_FrameWithUpdatingComponents/10000", "BM_BareInlinedLoop/10000", 0.0}) &&
+    bench::AddRatio({"Frame, 100,000 updating components / 10,000", "BM_FrameWithUpdatingComponents/100000",
+                     "BM_FrameWithUpdatingComponents/10000", 10.0}) &&
+    bench::AddRatio({"Bare loop of virtual calls, 100,000 / 10,000", "BM_BareVirtualLoop/100000",
+                     "BM_BareVirtualLoop/10000", 0.0}) &&
+    bench::AddRatio({"Frame, 10,000 idle components beside 100 updating / the 100 alone",
+                     "BM_FrameWithIdleComponents/10000", "BM_FrameWithIdleComponents/0", 1.5}) &&
+    bench::AddRatio({"FindObjectsOfType, 10 among 10,000 / 10 copied from a vector",
+                     "BM_FindObjectsOfType10Among10000", "BM_Bare10FromVector", 10.0}) &&
+    bench::AddRatio({"Cold load of a 5,000-object scene / reading and parsing its file",
+                     "BM_ColdLoadSceneOf5000Objects", "BM_BareReadAndParseSceneFile", 0.0}) &&
+    bench::AddRatio({"Cold load of a 5,000-object scene / reloading it from the content cache",
+                     "BM_ColdLoadSceneOf5000Objects", "BM_ReloadSceneOf5000Objects", 0.0});
 
 }  // namespace
