@@ -38,13 +38,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (v && (!ParseNumber(*v, cl.autoplayLevels) || cl.autoplayLevels < 1))
         cl.error = "--autoplay takes a number of levels, 1 or more";
       cl.bot = true;
-      cl.headless = true;
     } else if (a == "--record") {
       if (const std::string* v = value("--record")) cl.record = *v;
-      cl.headless = true;
     } else if (a == "--replay") {
       if (const std::string* v = value("--replay")) cl.replay = *v;
-      cl.headless = true;
     } else if (a == "--frames") {
       const std::string* v = value("--frames");
       long n = 0;
@@ -78,6 +75,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (cl.error.empty() && cl.replay && (cl.bot || cl.record))
     cl.error = "--replay feeds the recorded input; it goes with neither --bot, --autoplay nor --record";
+  // Runs that play by themselves need no window, unless their last frame is to be drawn.
+  if (!cl.screenshot && (cl.autoplayLevels > 0 || cl.record || cl.replay)) cl.headless = true;
   if (cl.error.empty() && cl.headless && cl.screenshot)
     cl.error = "--screenshot draws in a hidden window and cannot be combined with --headless";
   return cl;
@@ -96,10 +95,11 @@ std::string UsageText() {
          "                  one minute of play; in the window: unlimited)\n"
          "  --headless      run without a window, with fixed time steps\n"
          "                  (without a display the game always runs so, with the built-in player)\n"
-         "  --screenshot F  run --frames N (default 60) frames of 1/60 s in a hidden window and\n"
-         "                  write the last one to the PNG file F (needs a display, e.g. xvfb-run)\n"
+         "  --screenshot F  run as headless (--frames N, default 60, or the length of --replay or\n"
+         "                  --autoplay) in a hidden window and write the last frame to the PNG\n"
+         "                  file F (needs a display, e.g. xvfb-run)\n"
          "  --window-size WxH  pixels of the window's view (default 540x960)\n"
-         "  --bot           let the built-in player play (until --frames run out)\n"
+         "  --bot           let the built-in player play headless (until --frames run out)\n"
          "  --autoplay N    let the built-in player play N levels headless, a line per level,\n"
          "                  then stop (--frames still caps the run)\n"
          "  --record FILE   write the run's input, frame by frame, to FILE (headless)\n"
