@@ -1,5 +1,6 @@
 #include "merge/MergeComponents.h"
 
+#include "merge/GridCell.h"
 #include "merge/Merging.h"
 #include "merge/NewZurlingUnlockedPanel.h"
 #include "merge/Tutorials.h"
@@ -9,6 +10,7 @@ namespace zurlings {
 
 void RegisterMergeComponents(engine::TypeRegistry& types) {
   types.Register<Merging>("Merging");
+  types.Register<GridCell>("GridCell");
   types.Register<Tutorials>("Tutorials");
   types.Register<NewZurlingUnlockedPanel>("NewZurlingUnlockedPanel");
 }

@@ -14,6 +14,9 @@
 #include "crowd/Cult.h"
 #include "data/PlayerType.h"
 #include "level/GameController.h"
+#include "merge/GridCell.h"
+#include "merge/Merging.h"
+#include "merge/Tutorials.h"
 #include "platform/core/Application.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
@@ -62,10 +65,26 @@ class GameSceneTest : public ::testing::Test {
     for (float t = 0.0f; t < seconds; t += kFrame) Frame();
   }
 
-  // Waits for the board's set-up, presses Battle and runs until the battle started
-  // (1 s later). Every result raised from then on lands in Results().
-  void StartBattle() {
+  // Readies the board as on any level after the first: the merge tutorial is stored
+  // as finished (it holds Battle back), and, because Battle does nothing on an empty
+  // board, unless the stored board holds a Zurling one of the first kind is stored in
+  // cell 0. Then waits for the board's set-up, which rebuilds it without charging.
+  // Call before the set-up (0.1 s after the first frame).
+  void ReadyBoard() {
+    zurlings::Tutorials::SetIsMergeTutorialFinished(true);
+    bool stored = false;
+    for (int n = 0; n < 12; ++n) stored = stored || zurlings::GridCell::HasBackup(n);
+    if (!stored) zurlings::GridCell::BackUpZurling(0, 0, 0);
     RunFor(0.2f);
+    zurlings::Merging* board = zurlings::Merging::Instance();
+    ASSERT_NE(board, nullptr);
+    ASSERT_GT(board->ZurlingCount(), 0) << "the board was set up before ReadyBoard";
+  }
+
+  // Readies the board, presses Battle and runs until the battle started (1 s
+  // later). Every result raised from then on lands in Results().
+  void StartBattle() {
+    ReadyBoard();
     zurlings::GameController* controller = zurlings::GameController::Instance();
     ASSERT_NE(controller, nullptr);
     controller->OnGameOverObservers.Add([this](bool victory) { m_Results.push_back(victory); });

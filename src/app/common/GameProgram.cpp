@@ -1,7 +1,11 @@
 #include "app/common/GameProgram.h"
 
+#include <climits>
+#include <iostream>
+
+#include "app/common/Autoplay.h"
 #include "app/common/GameSetup.h"
-#include "app/common/HeadlessBot.h"
+#include "app/common/InputRecording.h"
 #include "data/CatalogueCheck.h"
 #include "platform/analytics/AnalyticsSetup.h"
 #include "platform/content/AssetLoader.h"
@@ -11,12 +15,23 @@
 
 namespace zurlings {
 
+namespace {
+// The recording a replay feeds, read whole before the store is opened.
+struct ReplaySource {
+  std::optional<InputRecording> recording;
+};
+}  // namespace
+
 std::unique_ptr<engine::Application> MakeGameApplication(const CommandLine& options) {
+  // A broken recording must stop the game before it can store anything.
+  std::optional<InputRecording> replay;
+  if (options.replay) replay = InputRecording::Load(*options.replay);
+
   const std::filesystem::path dataDir = engine::ResolveDataDirectory(options.dataDir);
   engine::ApplicationConfig config;
   config.assetRoot = options.assetDir.value_or(std::filesystem::path(ZURLINGS_ASSET_DIR));
   config.logFile = dataDir / engine::kLogFileName;
-  config.seed = options.seed;
+  config.seed = replay ? replay->seed : options.seed;
   config.logLevel = ChosenLogLevel(options);
   config.openStore = [dataDir](engine::Logger& log) -> std::unique_ptr<engine::KeyValueStore> {
     return engine::SqliteKeyValueStore::Open(dataDir / engine::kStoreFileName, &log);
@@ -26,21 +41,42 @@ std::unique_ptr<engine::Application> MakeGameApplication(const CommandLine& opti
   engine::InstallAnalytics(*app, dataDir);
   // The game runs with a catalogue that breaks its rules, but the author should know.
   for (const std::string& line : CheckCatalogue(app->Assets())) app->Log().Write("catalogue: " + line);
+  app->Service<ReplaySource>().recording = std::move(replay);
   return app;
 }
 
 int RunHeadless(engine::Application& app, const CommandLine& options) {
   constexpr float kFrame = 1.0f / 60.0f;
+  const std::optional<InputRecording>& replay = app.Service<ReplaySource>().recording;
+  std::optional<Autoplay> player;
+  if (options.bot && !replay) player.emplace(options.autoplayLevels, std::cout);
+  std::optional<InputRecorder> recorder;
+  if (options.record) recorder.emplace(*options.record, options.seed, kFrame);
+  // Nobody sees a headless run, so it never runs on by itself without end: a replay
+  // ends with its input, the autoplay with its levels, anything else after a minute.
+  long frames = kDefaultHeadlessFrames;
+  if (replay) frames = static_cast<long>(replay->frames.size());
+  if (player && options.autoplayLevels > 0) frames = LONG_MAX;
+  if (options.frames) frames = *options.frames;
+
   app.LoadScene(0);
-  HeadlessBot bot;
-  // Nobody sees a headless run, so it never runs on by itself without end.
-  const long frames = options.frames.value_or(kDefaultHeadlessFrames);
+  engine::Input& input = app.GetInput();
   for (long frame = 0; frame < frames; ++frame) {
-    app.GetInput().BeginFrame();
-    if (options.bot) bot.Act(app, kFrame);
-    app.Frame(kFrame);
+    if (player && player->Done()) break;
+    if (replay && frame >= static_cast<long>(replay->frames.size())) break;
+    input.BeginFrame();
+    if (replay) {
+      const InputFrame& recorded = replay->frames[static_cast<size_t>(frame)];
+      input.FeedPointer(recorded.pointer, recorded.held);
+    } else if (player) {
+      player->Act(app, kFrame);
+    }
+    if (recorder) recorder->Write(InputFrame{input.PointerPosition(), input.PointerHeld()});
+    app.Frame(replay ? replay->frameSeconds : kFrame);
   }
-  return 0;
+  if (recorder) recorder->Finish();
+  if (player && options.autoplayLevels > 0) player->PrintSummary();
+  return player && player->Stuck() ? kExitAutoplayStuck : 0;
 }
 
 }  // namespace zurlings

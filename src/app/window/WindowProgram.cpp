@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <thread>
 
 #include <SDL.h>
 
+#include "app/common/Autoplay.h"
 #include "app/common/GameProgram.h"
-#include "app/common/HeadlessBot.h"
 #include "app/window/WindowInput.h"
 #include "platform/camera/Screen.h"
 #include "platform/content/AssetLoader.h"
@@ -60,9 +61,13 @@ int RunGame(engine::Application& app, const CommandLine& options) {
   } catch (const render::RenderError& e) {
     CommandLine fallback = options;
     fallback.bot = true;
-    if (!fallback.frames) fallback.frames = kFallbackFrames;
-    std::fprintf(stderr, "zurlings: %s; the built-in player plays headless for %ld frames instead\n", e.what(),
-                 *fallback.frames);
+    if (!fallback.frames && fallback.autoplayLevels == 0) fallback.autoplayLevels = kFallbackLevels;
+    if (fallback.frames)
+      std::fprintf(stderr, "zurlings: %s; the built-in player plays headless for %ld frames instead\n", e.what(),
+                   *fallback.frames);
+    else
+      std::fprintf(stderr, "zurlings: %s; the built-in player plays %d levels headless instead\n", e.what(),
+                   fallback.autoplayLevels);
     return RunHeadless(app, fallback);
   }
 }
@@ -112,7 +117,7 @@ int RunScreenshot(engine::Application& app, const CommandLine& options) {
   render::RenderWindow window(WindowOf(options, false));
   render::GameView view(app.Assets().Root());
   app.LoadScene(0);
-  HeadlessBot bot;
+  Autoplay bot(options.autoplayLevels, std::cout);
   const long frames = std::max(options.frames.value_or(kDefaultScreenshotFrames), 1L);
   for (long frame = 0; frame < frames; ++frame) {
     app.GetInput().BeginFrame();
