@@ -6,6 +6,7 @@
 #include "app/common/Autoplay.h"
 #include "app/common/GameSetup.h"
 #include "app/common/InputRecording.h"
+#include "app/common/LevelFiguresRecorder.h"
 #include "data/CatalogueCheck.h"
 #include "platform/analytics/AnalyticsSetup.h"
 #include "platform/content/AssetLoader.h"
@@ -52,6 +53,8 @@ int RunHeadless(engine::Application& app, const CommandLine& options) {
   if (options.bot && !replay) player.emplace(options.autoplayLevels, std::cout);
   std::optional<InputRecorder> recorder;
   if (options.record) recorder.emplace(*options.record, options.seed, kFrame);
+  std::optional<LevelFiguresRecorder> figures;
+  if (options.levelFigures) figures.emplace(*options.levelFigures);
   // Nobody sees a headless run, so it never runs on by itself without end: a replay
   // ends with its input, the autoplay with its levels, anything else after a minute.
   long frames = kDefaultHeadlessFrames;
@@ -73,8 +76,10 @@ int RunHeadless(engine::Application& app, const CommandLine& options) {
     }
     if (recorder) recorder->Write(InputFrame{input.PointerPosition(), input.PointerHeld()});
     app.Frame(replay ? replay->frameSeconds : kFrame);
+    if (figures) figures->Observe(app);
   }
   if (recorder) recorder->Finish();
+  if (figures) figures->Finish();
   if (player && options.autoplayLevels > 0) player->PrintSummary();
   return player && player->Stuck() ? kExitAutoplayStuck : 0;
 }

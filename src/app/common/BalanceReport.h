@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "app/common/CommandLine.h"
+
+namespace zurlings {
+
+// How to make a balance report: runs seeded campaigns of levels each, run k with
+// seed firstSeed + k, at most parallel at a time, each a separate process of the
+// game program with its own store in a fresh temporary data directory.
+struct BalanceReportRequest {
+  std::filesystem::path program;  // the game program to run
+  std::filesystem::path assets;   // passed on as --assets when not empty
+  std::filesystem::path output;   // the HTML page to write
+  int levels = 15;
+  int runs = 8;
+  uint64_t firstSeed = 1;
+  unsigned parallel = 1;
+};
+
+// Plays the campaigns, then writes the page. Returns true when every run ended
+// well and the page is written; otherwise says on log which run failed (its exit
+// and the file holding its output) and writes no page.
+bool WriteBalanceReport(const BalanceReportRequest& request, std::ostream& log);
+
+}  // namespace zurlings
+
+namespace zurlings {
+
+// --report: the request from the command line (this program, --assets, --autoplay N,
+// --runs R, seeds from --seed, one campaign per core at a time). Returns the exit code.
+int RunBalanceReport(const CommandLine& options);
+
+}  // namespace zurlings
