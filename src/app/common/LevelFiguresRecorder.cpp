@@ -39,7 +39,7 @@ void LevelFiguresRecorder::Observe(engine::Application& app) {
 
   m_BattleRunning = true;
   LevelFigures figures;
-  figures.levelIndex = LevelLoader::LevelIdx();
+  figures.levelIndex = LevelLoader::RawLevelIdx();
   if (const Cult* crowd = controller->PlayerCult()) figures.crowdAtBattleStart = static_cast<int>(crowd->Zurlings().size());
   if (const DiffecultyModifier* modifier = DiffecultyModifier::Instance())
     figures.reinforcements = modifier->ReinforcementsAdded();
