@@ -44,8 +44,8 @@ void ObjectIndicatorHandler::Describe(engine::Fields<ObjectIndicatorHandler>& f)
 
 void ObjectIndicatorHandler::Awake() {
   if (m_IndicatorPrefabs && !m_IndicatorPrefabs.Prototype<ObjectIndicator>())
-    throw engine::ContentError(m_IndicatorPrefabs.Path(), "root", "ObjectIndicatorHandler.m_IndicatorPrefabs",
-                               "the indicator template's root needs an ObjectIndicator");
+    throw engine::ContentError(GetScene().Name(), Owner().Name(), "ObjectIndicatorHandler.m_IndicatorPrefabs",
+                               "the root of template '" + m_IndicatorPrefabs.Path() + "' has no ObjectIndicator");
   Publish(this);
 }
 
@@ -108,6 +108,12 @@ void ObjectIndicatorHandler::SubscribeCult(Cult& cult, int _health, int _damage)
     indicator->SetIndicatorType(players ? ObjectIndicatorType::PLAYER : ObjectIndicatorType::ENEMY);
     indicator->SetHealth(_health);
     indicator->SetFightDamege(_damage);
+    // Tied to the indicator: once it is destroyed, later totals of the crowd (a spell
+    // landing after the crowd died) reach nothing.
+    cult.OnCultHealthChangeObserver.Add(*indicator, [indicator](int health, int damage) {
+      indicator->SetHealth(health);
+      indicator->SetFightDamege(damage);
+    });
   }
   m_AllCults.emplace_back(&cult);
 }

@@ -10,6 +10,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/core/Input.h"
+#include "platform/content/AssetLoader.h"
 #include "support/GameSceneTest.h"
 
 namespace testing_support {
@@ -20,12 +21,42 @@ class CrowdSceneTest : public GameSceneTest {
  protected:
   static constexpr float kStep = 0.02f;
 
-  // Loads the scene, presses Battle and runs until the battle started; then lines
-  // frames up with physics steps.
-  void StartCrowdBattle() {
+  // Loads the scene (without the level's content unless asked for), presses Battle on
+  // a board of three Zurlings of the first kind and runs until the battle started;
+  // then lines frames up with physics steps.
+  void StartCrowdBattle(bool withLevelContent = false) {
     LoadGame();
-    StartBattle();
+    if (!withLevelContent) {
+      ClearLevelContent();
+      // Without a rival the crowd watch would end the level at once: one waits far away.
+      zurlings::Cult& far = *Place("crowds/RivalCult", engine::Vec3(40.0f, 0.0f, 40.0f)).GetComponent<zurlings::Cult>();
+      far.AddZurling(*Place("characters/zurlings/Sprout", engine::Vec3(40.0f, 0.0f, 38.0f)).GetComponent<zurlings::Zurling>(),
+                     true);
+    }
+    StartBattle(3);
     Steps(1);
+  }
+
+  // A copy of a template placed at a world position.
+  engine::GameObject& Place(const std::string& path, engine::Vec3 at, engine::Vec3 euler = engine::Vec3(0.0f)) {
+    engine::GameObject* placed =
+        Scene().Instantiate(App().Assets().LoadTemplate(path), at, engine::EulerDegrees(euler));
+    if (!placed) throw std::runtime_error("cannot place " + path);
+    return *placed;
+  }
+  // A point beside the player's crowd's root, on the ground (x, z relative to the root).
+  engine::Vec3 BesidePlayer(float x, float z, float y = -0.2f) {
+    const engine::Vec3 root = PlayerCult().Owner().Position();
+    return engine::Vec3(root.x + x, y, root.z + z);
+  }
+  // Runs one-step frames until done() holds, at most seconds; true when it held.
+  template <class F>
+  bool StepUntil(F&& done, float seconds) {
+    for (float t = 0.0f; t < seconds; t += kStep) {
+      if (done()) return true;
+      Steps(1);
+    }
+    return done();
   }
 
   zurlings::Cult& PlayerCult() {

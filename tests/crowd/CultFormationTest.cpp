@@ -142,12 +142,13 @@ TEST_F(CultFormationTest, AddPlayerKeepsTheTrainersSlotAndClearingEmptiesTheRost
   StartCrowdBattle();
   zurlings::Cult& crowd = PlayerCult();
   engine::GameObject* slot = crowd.Player()->Owner().Parent();
+  const engine::Ref<zurlings::Player> old(crowd.Player());
   engine::GameObject* spare = Scene().Instantiate(App().Assets().LoadTemplate("characters/trainers/Sage"),
                                                   engine::Vec3(7.0f, 0.0f, 7.0f), engine::kIdentity);
   crowd.AddPlayer(*spare->GetComponent<zurlings::Player>());
   EXPECT_EQ(crowd.Player()->Owner().Parent(), slot);
   EXPECT_EQ(crowd.Player()->Owner().LocalPosition(), engine::Vec3(0.0f));
-  EXPECT_EQ(AllInScene<zurlings::Player>().size(), 1u) << "the old trainer is gone";
+  EXPECT_EQ(old.Get(), nullptr) << "the old trainer is gone";
 
   crowd.ClearPreviousZurlings();
   EXPECT_TRUE(crowd.Zurlings().empty());

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "characters/Zurling.h"
 #include "crowd/Ball.h"
 #include "crowd/Cult.h"
+#include "data/StoredKeys.h"
 #include "hud/IndicatorScreenArea.h"
 #include "hud/ObjectIndicator.h"
 #include "hud/ObjectIndicatorHandler.h"
@@ -16,7 +18,9 @@
 #include "platform/content/AssetLoader.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
+#include "platform/content/ContentError.h"
 #include "support/GameSceneTest.h"
+#include "support/TestApp.h"
 
 namespace {
 
@@ -63,17 +67,12 @@ class ObjectIndicatorTest : public GameSceneTest {
 
   void SetUp() override {
     App().Service<engine::Screen>().SetSize({1000.0f, 2000.0f});
-    // The scene's own crowds would register indicators of their own: each test places
-    // only its own subjects (and sees the indicators' first fifth of a second itself).
+    // The level's balls, strays and crowds would register indicators of their own: each
+    // test places only its own subjects (and sees the indicators' first fifth of a second).
     LoadGame();
-    const Cult* playerCult = zurlings::GameController::Instance()->PlayerCult();
-    for (Cult* crowd : AllInScene<Cult>()) {
-      if (crowd == playerCult) {
-        crowd->SetEnabled(false);  // kept for the tests that subscribe it themselves
-      } else {
-        Scene().DestroyImmediate(crowd);
-      }
-    }
+    ClearLevelContent();
+    // Kept for the tests that subscribe it themselves.
+    zurlings::GameController::Instance()->PlayerCult()->SetEnabled(false);
     StartBattle();
     RunFor(1.2f);  // the camera blend into the battle is over
     m_Handler = ObjectIndicatorHandler::Instance();
@@ -252,6 +251,25 @@ TEST_F(ObjectIndicatorTest, CrowdIndicatorsShowEverywhereWithTheirSideHealthAndD
   EXPECT_NEAR(Place(playerIndicator).y, 1900.0f, 0.01f) << "pinned to the top margin";
 }
 
+TEST_F(ObjectIndicatorTest, CrowdIndicatorFollowsTheCrowdsTotalsUntilItIsGone) {
+  Cult& crowd = CrowdShownAt({500, 1000}, 300, 30);
+  ObjectIndicator& indicator = IndicatorOf(crowd);
+  crowd.OnCultHealthChangeObserver.Raise(250, 24);
+  EXPECT_EQ(TextIn(indicator, "EnemyLook/Health"), "250");
+  EXPECT_EQ(TextIn(indicator, "PlayerLook/Damage"), "24");
+  crowd.OnCultHealthChangeObserver.Raise(0, 0);
+  EXPECT_EQ(TextIn(indicator, "EnemyLook/Health"), "0");
+
+  m_Handler->UnsubscribeCult(crowd);
+  Frame();
+  EXPECT_EQ(IndicatorsInScene(), 0u);
+  EXPECT_FALSE(crowd.OnCultHealthChangeObserver.HasListeners()) << "no listener is left on a destroyed indicator";
+  crowd.OnCultHealthChangeObserver.Raise(10, 1);  // a late spell: reaches nothing
+
+  m_Handler->SubscribeCult(crowd, 10, 1);
+  EXPECT_EQ(TextIn(IndicatorOf(crowd), "EnemyLook/Health"), "10") << "a crowd may subscribe again";
+}
+
 TEST_F(ObjectIndicatorTest, FightFocusShowsOnlyTheTwoFightingCrowdsUntilFixed) {
   Cult& fighterA = CrowdShownAt({-200, 1000});
   Cult& fighterB = CrowdShownAt({500, 1200});
@@ -331,6 +349,54 @@ TEST_F(ObjectIndicatorTest, ASubjectDestroyedWithoutUnsubscribingTakesItsIndicat
   Frame();
   EXPECT_EQ(IndicatorsInScene(), 0u);
   EXPECT_TRUE(m_Handler->Indicators().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ObjectIndicatorContent, AnIndicatorTemplateWithoutAnIndicatorIsRefusedNamingTheField) {
+  testing_support::TestApp t;
+  zurlings::InstallGame(t.App());
+  t.WriteAsset("ui/PlainMarker", R"({"root": {"name": "Marker", "components": [{"type": "RectNode"}]}})");
+  t.WriteAsset("scenes", R"({"scenes": ["scenes/Markers"]})");
+  t.WriteAsset("scenes/Markers", R"({"objects": [{"name": "Indicators", "components": [
+      {"type": "ObjectIndicatorHandler", "m_IndicatorPrefabs": {"template": "ui/PlainMarker"}}]}]})");
+  try {
+    t.App().LoadScene(0);
+    FAIL() << "the scene should have been refused";
+  } catch (const engine::ContentError& e) {
+    EXPECT_EQ(e.File(), "scenes/Markers");
+    EXPECT_EQ(e.Object(), "Indicators");
+    EXPECT_EQ(e.Field(), "ObjectIndicatorHandler.m_IndicatorPrefabs");
+    EXPECT_NE(std::string(e.what()).find("ui/PlainMarker"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using BattleIndicators = testing_support::GameSceneTest;
+
+// Level 1 as authored: the player's crowd and one rival crowd register themselves.
+TEST_F(BattleIndicators, CrowdsOfALevelShowTheirSidesUntilTheResultScreen) {
+  Store().SetInt(zurlings::StoredKeys::kLevelIndex, 1);
+  LoadGame();
+  StartBattle();
+  RunFor(0.2f);
+  std::vector<ObjectIndicatorType> crowdLooks;
+  for (const ObjectIndicator* indicator : AllInScene<ObjectIndicator>())
+    if (indicator->IndicatorType() == ObjectIndicatorType::PLAYER || indicator->IndicatorType() == ObjectIndicatorType::ENEMY)
+      crowdLooks.push_back(indicator->IndicatorType());
+  std::sort(crowdLooks.begin(), crowdLooks.end());
+  EXPECT_EQ(crowdLooks, (std::vector<ObjectIndicatorType>{ObjectIndicatorType::ENEMY, ObjectIndicatorType::PLAYER}));
+
+  DefeatCrowdsOf(zurlings::PlayerType::AI);
+  RunFor(2.1f);  // the victory, and the result screen 2 s later
+  ASSERT_EQ(Results(), std::vector<bool>{true});
+  RunFor(0.1f);
+  EXPECT_TRUE(AllInScene<ObjectIndicator>().empty());
 }
 
 }  // namespace

@@ -27,10 +27,13 @@ constexpr float kResultScreenDelay = 2.0f;
 
 class LevelResultTest : public GameSceneTest {
  protected:
-  // Plays the stored level up to its battle.
+  // Plays the stored level up to its battle. A boss level's boss trainer is taken out:
+  // these tests are about the result of the crowd watch.
   void StartLevel(int stored, int totalLevelCount = 15) {
     Store().SetInt(kLevelIndex, stored);
     LoadGame([totalLevelCount] { zurlings::GlobalParameters::Instance()->TotalLevelCount = totalLevelCount; });
+    for (zurlings::Player* trainer : AllInScene<zurlings::Player>())
+      if (trainer->PlayerDataInfo()->PlayerType == PlayerType::AI_BOSS) Scene().DestroyImmediate(&trainer->Owner());
     StartBattle();
   }
   // Beats every rival crowd and runs the frame whose crowd watch sees it.

@@ -48,7 +48,8 @@ TEST_F(LevelStartTest, BattleButtonShowsTheBattleAndStartsItOneSecondLater) {
 }
 
 TEST_F(LevelStartTest, LevelWithoutRivalsIsWonOnTheFirstWatchedFrame) {
-  LoadGame();  // the first level's template holds no rival crowd
+  LoadGame();
+  ClearLevelContent();  // no rival crowd and no boss
   StartBattle();
   EXPECT_EQ(Results(), std::vector<bool>{true});
 }

@@ -117,7 +117,7 @@ TEST_F(GameViewPixels, BoardFrameShowsItsButtonsAndNothingThatIsHidden) {
 
 TEST_F(GameViewPixels, BattleFrameShowsThePlayersCrowdWhereTheCameraSeesIt) {
   LoadGame();
-  StartBattle();
+  StartBattle(2);  // the crowd is the board's: two Zurlings and the trainer
   RunFor(0.5f);
   // The crowd's own indicator is drawn over its trainer: without indicators the bodies show.
   zurlings::ObjectIndicatorHandler::Instance()->UnSubAll();

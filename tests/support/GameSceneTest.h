@@ -59,6 +59,18 @@ class GameSceneTest : public ::testing::Test {
     LoadGame([] {});
   }
 
+  // Takes the placed level template (its rivals, strays, balls, chests, arena and boss)
+  // out of the scene before any of it ran a frame: call right after LoadGame, for
+  // tests of rules that do not depend on a level's content.
+  void ClearLevelContent() {
+    std::vector<engine::GameObject*> levels;
+    for (const auto& root : Scene().Roots()) {
+      const std::string& name = root->Name();
+      if (name.starts_with("Gameplay ") && name.ends_with(" Variant")) levels.push_back(root.get());
+    }
+    for (engine::GameObject* level : levels) Scene().DestroyImmediate(level);
+  }
+
   void Frame() { m_App.Frame(kFrame); }
   // Runs whole frames until at least seconds of game time have passed.
   void RunFor(float seconds) {
@@ -67,24 +79,26 @@ class GameSceneTest : public ::testing::Test {
 
   // Readies the board as on any level after the first: the merge tutorial is stored
   // as finished (it holds Battle back), and, because Battle does nothing on an empty
-  // board, unless the stored board holds a Zurling one of the first kind is stored in
-  // cell 0. Then waits for the board's set-up, which rebuilds it without charging.
-  // Call before the set-up (0.1 s after the first frame).
-  void ReadyBoard() {
+  // board, unless the stored board holds a Zurling, count Zurlings of the first kind are
+  // stored in cells 0 on (they become the player's crowd at Battle). Then waits for
+  // the board's set-up, which rebuilds it without charging. Call before the set-up
+  // (0.1 s after the first frame).
+  void ReadyBoard(int count = 1) {
     zurlings::Tutorials::SetIsMergeTutorialFinished(true);
     bool stored = false;
     for (int n = 0; n < 12; ++n) stored = stored || zurlings::GridCell::HasBackup(n);
-    if (!stored) zurlings::GridCell::BackUpZurling(0, 0, 0);
+    for (int n = 0; !stored && n < count; ++n) zurlings::GridCell::BackUpZurling(n, 0, 0);
     RunFor(0.2f);
     zurlings::Merging* board = zurlings::Merging::Instance();
     ASSERT_NE(board, nullptr);
     ASSERT_GT(board->ZurlingCount(), 0) << "the board was set up before ReadyBoard";
   }
 
-  // Readies the board, presses Battle and runs until the battle started (1 s
-  // later). Every result raised from then on lands in Results().
-  void StartBattle() {
-    ReadyBoard();
+  // Readies the board (with count Zurlings when none is stored), presses Battle and
+  // runs until the battle started (1 s later). Every result raised from then on lands
+  // in Results().
+  void StartBattle(int count = 1) {
+    ReadyBoard(count);
     zurlings::GameController* controller = zurlings::GameController::Instance();
     ASSERT_NE(controller, nullptr);
     controller->OnGameOverObservers.Add([this](bool victory) { m_Results.push_back(victory); });
