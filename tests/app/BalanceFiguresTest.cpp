@@ -58,6 +58,9 @@ TEST(BalanceFigures, ThePageHasOnePlotPerFigureAndATableRowPerLevel) {
   EXPECT_NE(html.find("<title>level 2: 0</title>"), std::string::npos);
   EXPECT_NE(html.find("<title>level 1: 100</title>"), std::string::npos);
   EXPECT_TRUE(std::regex_search(html, std::regex("<td>1</td><td>1</td><td>1</td><td>100</td>")));
+  EXPECT_EQ(html.find("stopped early"), std::string::npos);
+  EXPECT_NE(zurlings::BalanceReportHtml(byLevel, 8, 15, 3).find("3 of the 8 campaigns stopped early"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -71,7 +71,9 @@ TEST(BalanceReport, ThePageHasAPlotPerFigureAndWinsThatAgreeWithTheAutoplaysOwnL
   ASSERT_TRUE(zurlings::WriteBalanceReport(request, log)) << log.str();
 
   std::ifstream in(request.output);
-  const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::stringstream read;
+  read << in.rdbuf();
+  const std::string page = read.str();
   EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0U);
   EXPECT_NE(page.find("</html>"), std::string::npos);
   EXPECT_EQ(page.find("<script"), std::string::npos) << "nothing runs in the page";

@@ -136,7 +136,8 @@ std::string Plot(const Figure& figure, const std::map<int, LevelSummary>& byLeve
 
 }  // namespace
 
-std::string BalanceReportHtml(const std::map<int, LevelSummary>& byLevel, int runs, int levels) {
+std::string BalanceReportHtml(const std::map<int, LevelSummary>& byLevel, int runs, int levels,
+                              int stoppedEarly) {
   const std::vector<Figure> figures = {
       {"Win rate", "%", 0, [](const LevelSummary& s) { return 100.0 * s.WinRate(); }, 100.0},
       {"Coins earned", "mean per attempt", 0, [](const LevelSummary& s) { return s.meanCoinsEarned; }, 0},
@@ -153,6 +154,10 @@ std::string BalanceReportHtml(const std::map<int, LevelSummary>& byLevel, int ru
        << "th{background:#eef}</style>\n</head>\n<body>\n";
   html << "<h1>Zurlings balance report</h1>\n<p>" << runs << " autoplayed campaigns of " << levels
        << " levels each; every figure is per level, over every attempt at that level.</p>\n";
+  if (stoppedEarly > 0)
+    html << "<p><strong>" << stoppedEarly << " of the " << runs
+         << " campaigns stopped early</strong>: the built-in player found no result on a level within its "
+            "time limit; the levels after it are missing from those campaigns.</p>\n";
   for (const Figure& figure : figures) html << "<figure>\n" << Plot(figure, byLevel) << "</figure>\n";
   html << "<table>\n<tr><th>level</th><th>attempts</th><th>wins</th>";
   for (const Figure& figure : figures) html << "<th>" << Escape(figure.title) << "</th>";

@@ -39,7 +39,9 @@ LevelFigures FromJsonLine(const std::string& line);
 
 // A self-contained HTML page (no script, nothing to download): one SVG plot per
 // figure over the level index, then a table of the same figures. runs and levels
-// are named in the heading.
-std::string BalanceReportHtml(const std::map<int, LevelSummary>& byLevel, int runs, int levels);
+// are named in the heading, with the campaigns whose player gave up on a level
+// (stoppedEarly of runs) when there are any.
+std::string BalanceReportHtml(const std::map<int, LevelSummary>& byLevel, int runs, int levels,
+                              int stoppedEarly = 0);
 
 }  // namespace zurlings

@@ -126,6 +126,7 @@ bool WriteBalanceReport(const BalanceReportRequest& request, std::ostream& log) 
   }
 
   std::vector<LevelFigures> attempts;
+  int stoppedEarly = 0;
   for (const Run& run : runs) {
     if (run.pid < 0) continue;
     // A campaign whose player got stuck on a level still counts the levels it finished.
@@ -138,6 +139,11 @@ bool WriteBalanceReport(const BalanceReportRequest& request, std::ostream& log) 
       allWell = false;
       continue;
     }
+    if (WEXITSTATUS(run.status) == kExitAutoplayStuck) {
+      ++stoppedEarly;
+      log << "Balance report: the run with seed " << run.seed << " stopped on a level without a result; its "
+          << "output is in " << OutputFile(run) << "\n";
+    }
     try {
       const std::vector<LevelFigures> figures = ReadFigures(FiguresFile(run));
       attempts.insert(attempts.end(), figures.begin(), figures.end());
@@ -149,14 +155,15 @@ bool WriteBalanceReport(const BalanceReportRequest& request, std::ostream& log) 
   if (!allWell) return false;
 
   std::ofstream page(request.output, std::ios::binary | std::ios::trunc);
-  page << BalanceReportHtml(SummariseByLevel(attempts), request.runs, request.levels);
+  page << BalanceReportHtml(SummariseByLevel(attempts), request.runs, request.levels, stoppedEarly);
   page.close();
   if (!page) {
     log << "Balance report: could not write " << request.output << "\n";
     return false;
   }
+  // The scratch folder stays while an output it names may be wanted.
   std::error_code ignored;
-  std::filesystem::remove_all(scratch, ignored);
+  if (stoppedEarly == 0) std::filesystem::remove_all(scratch, ignored);
   log << "Balance report: " << request.runs << " runs of " << request.levels << " levels written to "
       << request.output << "\n";
   return true;
