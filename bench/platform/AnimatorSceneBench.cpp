@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/BenchRatios.h"
 #include "platform/animation/AnimationSetup.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/Animator.h"
@@ -181,6 +182,9 @@ void BM_BareAnimators(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kZurlings));
 }
 BENCHMARK(BM_BareAnimators)->Unit(benchmark::kMicrosecond);
+
+const bool kRatios = bench::AddRatio({"1,000 animator components through the scene system / bare animators",
+                                      "BM_AnimatorComponentsThroughSystem", "BM_BareAnimators", 0.0});
 
 // A whole scene frame with the 1,000 zurlings: the animation pass plus what
 // the scene itself does for 2,000 components (Update, LateUpdate, physics steps).

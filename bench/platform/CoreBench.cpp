@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "bench/BenchRatios.h"
+#include "bench/platform/BareUpdater.h"
 #include "platform/content/AssetLoader.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Application.h"
@@ -14,13 +18,21 @@
 
 namespace {
 
-// A component with trivial per-frame work, the kind a crowd member does.
+// A component with trivial per-frame work, the kind a crowd member does; its own
+// fields are exactly those of the bare loop's objects below.
 class Spinner : public engine::Component {
  public:
-  static void Describe(engine::Fields<Spinner>& f) { f.Add("speed", &Spinner::speed).Add("target", &Spinner::target); }
   void Update() override { angle += speed; }
   float speed = 1.0f;
   float angle = 0.0f;
+};
+
+// The same with a link, for content: scenes and templates whose copies refer back.
+class LinkedSpinner final : public Spinner {
+ public:
+  static void Describe(engine::Fields<LinkedSpinner>& f) {
+    f.Add("speed", &LinkedSpinner::speed).Add("target", &LinkedSpinner::target);
+  }
   engine::Ref<engine::GameObject> target;
 };
 
@@ -44,13 +56,13 @@ class BenchContent {
   const std::filesystem::path& Root() const { return m_Root; }
 
  private:
-  // A root with `children` children, each with a Spinner pointing at the root.
+  // A root with `children` children, each with a LinkedSpinner pointing at the root.
   static std::string Tree(const std::string& name, int children) {
     std::ostringstream o;
-    o << "{\"name\": \"" << name << "\", \"id\": \"" << name << "\", \"components\": [{\"type\": \"Spinner\"}], \"children\": [";
+    o << "{\"name\": \"" << name << "\", \"id\": \"" << name << "\", \"components\": [{\"type\": \"LinkedSpinner\"}], \"children\": [";
     for (int i = 0; i < children; ++i)
       o << (i ? "," : "") << "{\"name\": \"m" << i << "\", \"position\": [" << i << ", 0, 0], \"components\": "
-        << "[{\"type\": \"Spinner\", \"speed\": 2, \"target\": {\"ref\": \"" << name << "\"}}]}";
+        << "[{\"type\": \"LinkedSpinner\", \"speed\": 2, \"target\": {\"ref\": \"" << name << "\"}}]}";
     o << "]}";
     return o.str();
   }
@@ -63,7 +75,7 @@ std::unique_ptr<engine::Application> MakeApp(const BenchContent& content) {
   config.assetRoot = content.Root();
   config.echoLog = false;
   auto app = std::make_unique<engine::Application>(std::move(config));
-  app->Types().Register<Spinner>("Spinner");
+  app->Types().Register<LinkedSpinner>("LinkedSpinner");
   return app;
 }
 
@@ -98,22 +110,10 @@ BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(1000)->Arg(10000)->Arg(100000)->U
 
 // ... against its bare anchor: a virtual Update over the same number of separately
 // allocated objects doing the same work, the least any frame loop can do.
-class BareUpdater {
- public:
-  virtual ~BareUpdater() = default;
-  virtual void Update() = 0;
-};
-class BareSpinner final : public BareUpdater {
- public:
-  void Update() override { angle += speed; }
-  float speed = 1.0f;
-  float angle = 0.0f;
-};
-
 void BM_BareVirtualLoop(benchmark::State& state) {
   const auto count = static_cast<size_t>(state.range(0));
-  std::vector<std::unique_ptr<BareUpdater>> objects;
-  for (size_t i = 0; i < count; ++i) objects.push_back(std::make_unique<BareSpinner>());
+  std::vector<std::unique_ptr<bare::Updater>> objects;
+  for (size_t i = 0; i < count; ++i) objects.push_back(bare::MakeSpinner());
   for (auto _ : state) {
     for (const auto& o : objects) o->Update();
     benchmark::ClobberMemory();
@@ -121,6 +121,25 @@ void BM_BareVirtualLoop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(count));
 }
 BENCHMARK(BM_BareVirtualLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// For scale only: the same work with no call at all, as a compiler writes it when it
+// sees the one class behind the calls (a floor no component system reaches).
+struct PlainSpinner {
+  float speed = 1.0f;
+  float angle = 0.0f;
+};
+
+void BM_BareInlinedLoop(benchmark::State& state) {
+  const auto count = static_cast<size_t>(state.range(0));
+  std::vector<std::unique_ptr<PlainSpinner>> objects;
+  for (size_t i = 0; i < count; ++i) objects.push_back(std::make_unique<PlainSpinner>());
+  for (auto _ : state) {
+    for (const auto& o : objects) o->angle += o->speed;
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(count));
+}
+BENCHMARK(BM_BareInlinedLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Components with no per-frame hook: `idle` of them beside 100 updating ones. With
 // idle = 0 this is the 100 alone, the anchor of the others.
@@ -218,5 +237,55 @@ void BM_ReloadSceneOf5000Objects(benchmark::State& state) {
   if (after > before + before / 20) state.SkipWithError("resident size grew by more than 5 % over the reloads");
 }
 BENCHMARK(BM_ReloadSceneOf5000Objects)->Unit(benchmark::kMillisecond);
+
+// The first load of that scene in a fresh application: the file read and parsed,
+// its templates built, then the objects made. (The file itself comes from the
+// system's file cache after the first run.)
+void BM_ColdLoadSceneOf5000Objects(benchmark::State& state) {
+  BenchContent content;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto app = MakeApp(content);
+    state.ResumeTiming();
+    app->LoadScene(0);
+    state.PauseTiming();
+    app.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ColdLoadSceneOf5000Objects)->Unit(benchmark::kMillisecond);
+
+// Its bare anchor: reading the same file and parsing it into JSON, the least any
+// loader of this content does before it makes a single object.
+void BM_BareReadAndParseSceneFile(benchmark::State& state) {
+  BenchContent content;
+  const std::filesystem::path file = content.Root() / "scenes" / "Big.json";
+  for (auto _ : state) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    nlohmann::json parsed = nlohmann::json::parse(text.str());
+    benchmark::DoNotOptimize(parsed);
+  }
+}
+BENCHMARK(BM_BareReadAndParseSceneFile)->Unit(benchmark::kMillisecond);
+
+const bool kRatios =
+    bench::AddRatio({"Frame, 10,000 updating components / bare loop of virtual calls",
+                     "BM_FrameWithUpdatingComponents/10000", "BM_BareVirtualLoop/10000", 2.0}) &&
+    bench::AddRatio({"Frame, 10,000 updating components / the same work inlined, no calls",
+                     "BM_FrameWithUpdatingComponents/10000", "BM_BareInlinedLoop/10000", 0.0}) &&
+    bench::AddRatio({"Frame, 100,000 updating components / 10,000", "BM_FrameWithUpdatingComponents/100000",
+                     "BM_FrameWithUpdatingComponents/10000", 10.0}) &&
+    bench::AddRatio({"Bare loop of virtual calls, 100,000 / 10,000", "BM_BareVirtualLoop/100000",
+                     "BM_BareVirtualLoop/10000", 0.0}) &&
+    bench::AddRatio({"Frame, 10,000 idle components beside 100 updating / the 100 alone",
+                     "BM_FrameWithIdleComponents/10000", "BM_FrameWithIdleComponents/0", 1.5}) &&
+    bench::AddRatio({"FindObjectsOfType, 10 among 10,000 / 10 copied from a vector",
+                     "BM_FindObjectsOfType10Among10000", "BM_Bare10FromVector", 10.0}) &&
+    bench::AddRatio({"Cold load of a 5,000-object scene / reading and parsing its file",
+                     "BM_ColdLoadSceneOf5000Objects", "BM_BareReadAndParseSceneFile", 0.0}) &&
+    bench::AddRatio({"Cold load of a 5,000-object scene / reloading it from the content cache",
+                     "BM_ColdLoadSceneOf5000Objects", "BM_ReloadSceneOf5000Objects", 0.0});
 
 }  // namespace

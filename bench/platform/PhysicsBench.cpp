@@ -8,17 +8,21 @@
 // mode:1 (awake): every sphere is woken before each step; pairs stay the same.
 // mode:2 (moving): every sphere is driven round a circle, in and out of the
 //   trigger boxes, so the set of pairs changes from step to step.
-// The "reported" counter is the last step's event count for PhysicsWorld
-// (every trigger and collision pair) and its trigger pair count for Bullet.
+// Both sides report every touching pair (triggers and solid contacts) with its
+// deepest point and normal, as enter, stay or exit; the "reported" counter is the
+// last step's number of those events, the same on both sides.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "bench/BenchRatios.h"
 #include "bench/platform/PhysicsBenchField.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -57,9 +61,20 @@ struct EngineScene {
   }
 };
 
-// What a hand-written Bullet integration would do: same world settings, same
-// objects, and a scan of the manifolds for the touching trigger pairs.
+// What a hand-written Bullet integration would do to give the same report: same
+// world settings, same objects; after each step a scan of the manifolds for every
+// touching pair with its deepest point and normal, the pairs sorted (several
+// manifolds of one pair keep the deepest), and enter / stay / exit found by walking
+// them beside the last step's pairs.
 struct BareScene {
+  struct Touch {
+    uint64_t pair;  // lower body index << 32 | higher
+    btVector3 point;
+    btVector3 normal;  // towards the lower-index body
+    btScalar distance;
+    bool trigger;
+  };
+
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
@@ -68,7 +83,11 @@ struct BareScene {
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btRigidBody>> bodies;
   std::vector<btRigidBody*> spheres;
-  std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> triggerPairs;
+  std::vector<Touch> touches;
+  std::vector<Touch> lastTouches;
+  size_t enters = 0;
+  size_t stays = 0;
+  size_t exits = 0;
 
   BareScene() {
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
@@ -83,7 +102,8 @@ struct BareScene {
         spheres.push_back(Add(std::make_unique<btSphereShape>(kRadius), 1.0f, SpherePosition(column, row), false));
       }
     }
-    triggerPairs.reserve(1024);
+    touches.reserve(2048);
+    lastTouches.reserve(2048);
   }
 
   ~BareScene() {
@@ -100,6 +120,7 @@ struct BareScene {
     info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), ToBt(position));
     auto body = std::make_unique<btRigidBody>(info);
     if (trigger) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    body->setUserIndex(static_cast<int>(bodies.size()));
     world.addRigidBody(body.get());
     shapes.push_back(std::move(shape));
     bodies.push_back(std::move(body));
@@ -113,19 +134,56 @@ struct BareScene {
     }
   }
 
-  size_t Step() {
-    world.stepSimulation(kStep, 0);
-    triggerPairs.clear();
+  void CollectTouches() {
+    touches.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
       const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
-      if (manifold.getNumContacts() == 0) continue;
+      const int points = manifold.getNumContacts();
+      if (points == 0) continue;
+      const btManifoldPoint* deepest = &manifold.getContactPoint(0);
+      for (int p = 1; p < points; ++p) {
+        if (manifold.getContactPoint(p).getDistance() < deepest->getDistance()) deepest = &manifold.getContactPoint(p);
+      }
       const btCollisionObject* body0 = manifold.getBody0();
       const btCollisionObject* body1 = manifold.getBody1();
-      if (body0->hasContactResponse() && body1->hasContactResponse()) continue;
-      triggerPairs.emplace_back(body0, body1);
+      const auto index0 = static_cast<uint32_t>(body0->getUserIndex());
+      const auto index1 = static_cast<uint32_t>(body1->getUserIndex());
+      const bool flipped = index1 < index0;
+      const uint64_t pair = flipped ? (uint64_t{index1} << 32 | index0) : (uint64_t{index0} << 32 | index1);
+      touches.push_back(Touch{pair, (deepest->getPositionWorldOnA() + deepest->getPositionWorldOnB()) * 0.5f,
+                              flipped ? -deepest->m_normalWorldOnB : deepest->m_normalWorldOnB,
+                              deepest->getDistance(), !body0->hasContactResponse() || !body1->hasContactResponse()});
     }
-    return triggerPairs.size();
+    std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
+      return x.pair != y.pair ? x.pair < y.pair : x.distance < y.distance;
+    });
+    touches.erase(std::unique(touches.begin(), touches.end(),
+                              [](const Touch& x, const Touch& y) { return x.pair == y.pair; }),
+                  touches.end());
+  }
+
+  size_t Step() {
+    world.stepSimulation(kStep, 0);
+    CollectTouches();
+    enters = stays = exits = 0;
+    size_t last = 0;
+    size_t now = 0;
+    while (last < lastTouches.size() || now < touches.size()) {
+      if (now == touches.size() || (last < lastTouches.size() && lastTouches[last].pair < touches[now].pair)) {
+        ++exits;
+        ++last;
+      } else if (last == lastTouches.size() || touches[now].pair < lastTouches[last].pair) {
+        ++enters;
+        ++now;
+      } else {
+        ++stays;
+        ++last;
+        ++now;
+      }
+    }
+    lastTouches.swap(touches);
+    return enters + stays + exits;
   }
 };
 
@@ -147,6 +205,14 @@ void BM_SettledStep(benchmark::State& state) {
 
 void BM_PhysicsWorldStep(benchmark::State& state) { BM_SettledStep<EngineScene>(state); }
 void BM_BareBulletStep(benchmark::State& state) { BM_SettledStep<BareScene>(state); }
+
+const bool kRatios =
+    bench::AddRatio({"Physics step, 500 bodies + 20 triggers, asleep: world / bare Bullet", "BM_PhysicsWorldStep/mode:0",
+                     "BM_BareBulletStep/mode:0", 1.2}) &&
+    bench::AddRatio({"Physics step, 500 bodies + 20 triggers, awake: world / bare Bullet", "BM_PhysicsWorldStep/mode:1",
+                     "BM_BareBulletStep/mode:1", 1.2}) &&
+    bench::AddRatio({"Physics step, 500 bodies + 20 triggers, moving: world / bare Bullet",
+                     "BM_PhysicsWorldStep/mode:2", "BM_BareBulletStep/mode:2", 1.2});
 
 void Modes(benchmark::internal::Benchmark* benchmark) {
   benchmark->ArgName("mode")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);

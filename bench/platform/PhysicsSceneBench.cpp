@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchRatios.h"
 #include "bench/platform/PhysicsBenchField.h"
 #include "platform/core/Application.h"
 #include "platform/core/Scene.h"
@@ -110,6 +111,11 @@ void BM_SettledStep(benchmark::State& state) {
 
 void BM_BarePhysicsWorldStep(benchmark::State& state) { BM_SettledStep<WorldScene>(state); }
 void BM_PhysicsSystemStep(benchmark::State& state) { BM_SettledStep<ComponentScene>(state); }
+
+const bool kRatios = bench::AddRatio({"Physics scene layer (colliders, hooks to components) / world, asleep",
+                                      "BM_PhysicsSystemStep/awake:0", "BM_BarePhysicsWorldStep/awake:0", 1.2}) &&
+                     bench::AddRatio({"Physics scene layer (colliders, hooks to components) / world, awake",
+                                      "BM_PhysicsSystemStep/awake:1", "BM_BarePhysicsWorldStep/awake:1", 1.2});
 
 }  // namespace
 

@@ -1,29 +1,27 @@
 #include <cstdio>
-#include <exception>
 #include <string>
 #include <vector>
 
 #include "app/common/BalanceReport.h"
 #include "app/common/CommandLine.h"
+#include "app/common/ExitCodes.h"
 #include "app/common/GameProgram.h"
 #ifdef ZURLINGS_HAS_WINDOW
 #include "app/window/WindowProgram.h"
 #endif
-#include "platform/content/ContentError.h"
-#include "platform/store/StoreError.h"
 
 int main(int argc, char** argv) {
   const zurlings::CommandLine options =
       zurlings::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!options.error.empty()) {
     std::fprintf(stderr, "zurlings: %s\n%s", options.error.c_str(), zurlings::UsageText().c_str());
-    return 2;
+    return zurlings::ToInt(zurlings::ExitCode::kUsage);
   }
   if (options.help) {
     std::fputs(zurlings::UsageText().c_str(), stdout);
     return 0;
   }
-  try {
+  return zurlings::RunWithExitCodes("zurlings", [&] {
     // The report's campaigns run as child programs with stores of their own.
     if (options.report) return zurlings::RunBalanceReport(options);
     auto app = zurlings::MakeGameApplication(options);
@@ -32,14 +30,5 @@ int main(int argc, char** argv) {
 #else
     return zurlings::RunHeadless(*app, options);
 #endif
-  } catch (const engine::ContentError& e) {
-    std::fprintf(stderr, "zurlings: broken content: %s\n", e.what());
-    return 3;
-  } catch (const engine::StoreError& e) {
-    std::fprintf(stderr, "zurlings: progress store: %s\n", e.what());
-    return 4;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "zurlings: %s\n", e.what());
-    return 1;
-  }
+  });
 }

@@ -1,13 +1,14 @@
 #include <cstdio>
-#include <exception>
+#include <filesystem>
 #include <string>
 
 #include "app/common/ContentValidator.h"
+#include "app/common/ExitCodes.h"
 #include "app/common/GameSetup.h"
 #include "platform/core/Application.h"
 
 // Checks the authored content the way the game loads it. Prints one line per fault;
-// exits 1 when some content would be refused, 0 otherwise (warnings included).
+// exits 3 when some content would be refused, 0 otherwise (warnings included).
 int main(int argc, char** argv) {
   engine::ApplicationConfig config;
   config.assetRoot = ZURLINGS_ASSET_DIR;
@@ -17,11 +18,14 @@ int main(int argc, char** argv) {
     if (arg == "--assets" && i + 1 < argc) {
       config.assetRoot = argv[++i];
     } else {
-      std::fprintf(stderr, "Usage: zurlings_validate [--assets DIR]\n");
-      return arg == "--help" ? 0 : 2;
+      std::fprintf(arg == "--help" ? stdout : stderr, "Usage: zurlings_validate [--assets DIR]\n%s",
+                   zurlings::ExitCodeHelp().c_str());
+      return arg == "--help" ? 0 : zurlings::ToInt(zurlings::ExitCode::kUsage);
     }
   }
-  try {
+  return zurlings::RunWithExitCodes("zurlings_validate", [&] {
+    if (!std::filesystem::is_directory(config.assetRoot))
+      throw zurlings::UsageError("--assets: no such folder: " + config.assetRoot.string());
     engine::Application app(std::move(config));
     zurlings::InstallGame(app);
     const zurlings::ContentReport report = zurlings::ValidateContent(app);
@@ -29,9 +33,6 @@ int main(int argc, char** argv) {
     for (const auto& w : report.warnings) std::printf("warning: %s\n", w.c_str());
     std::printf("%d files checked: %zu errors, %zu warnings\n", report.filesChecked, report.errors.size(),
                 report.warnings.size());
-    return report.errors.empty() ? 0 : 1;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "zurlings_validate: %s\n", e.what());
-    return 1;
-  }
+    return zurlings::ToInt(report.errors.empty() ? zurlings::ExitCode::kOk : zurlings::ExitCode::kBrokenContent);
+  });
 }

@@ -13,6 +13,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/math/Saturating.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/WorldText.h"
@@ -79,7 +80,7 @@ void Zurling::SetHealth(int value) { m_health = std::clamp(value, 0, kMaxHealth)
 void Zurling::Start() {
   // The card decides the starting health, even over a value given earlier this frame.
   // A Zurling without a card keeps its authored health.
-  if (m_Data) m_health = m_Data->CardInfo.Health;
+  if (m_Data) SetHealth(m_Data->CardInfo.Health);
   if (m_IsStray)
     if (ObjectIndicatorHandler* indicators = ObjectIndicatorHandler::Instance()) indicators->SubscribeZurling(*this);
   WriteLabel();
@@ -163,7 +164,7 @@ void Zurling::Attack(Zurling* _zurling, PlayerType /*_OpponentPlayerType*/) {
 }
 
 void Zurling::Damage(int _damageValue) {
-  SetHealth(m_health - _damageValue);
+  SetHealth(engine::SaturatingSub(m_health, _damageValue));
   OnZurlingGetDamage.Raise(m_health);
 }
 
@@ -248,7 +249,7 @@ void Zurling::Impact(engine::Ref<engine::GameObject> projectile) {
 int Zurling::HitDamage() const {
   const int attack = m_Data ? m_Data->CardInfo.AttackDamage : 0;
   const bool computerSide = playerType == PlayerType::AI || playerType == PlayerType::AI_BOSS;
-  return attack * (computerSide ? 1 : 2);
+  return engine::SaturatingMul(attack, computerSide ? 1 : 2);
 }
 
 void Zurling::OnDied() {

@@ -2,8 +2,10 @@
 
 namespace zurlings {
 
-// The trainer skins given for winning a level: the level index played (before it
-// advances), the skin's index in the skin browser and its name in the reports.
+// The trainer skins given for winning a level: the stored level index played
+// (before it advances, not wrapped at the level count, so the sixteenth level of a
+// fifteen-level game is index 15), the skin's index in the skin browser and its
+// name in the reports.
 struct SkinReward {
   int levelIdx;
   int skinIndex;

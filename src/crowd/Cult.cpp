@@ -12,6 +12,7 @@
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Application.h"
 #include "platform/core/Scene.h"
+#include "platform/math/Saturating.h"
 #include "platform/navigation/NavPath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -193,14 +194,14 @@ int CardDamage(const Zurling& z) { return z.ZurlingDataInfo() ? z.ZurlingDataInf
 int Cult::GetHealthValue() const {
   int sum = -1;
   for (const engine::Ref<Zurling>& member : m_AllZurlings)
-    if (const Zurling* z = member.Get()) sum += CardHealth(*z);
+    if (const Zurling* z = member.Get()) sum = engine::SaturatingAdd(sum, CardHealth(*z));
   return sum;
 }
 
 int Cult::GetDamageValue() const {
   int sum = -1;
   for (const engine::Ref<Zurling>& member : m_AllZurlings)
-    if (const Zurling* z = member.Get()) sum += CardDamage(*z);
+    if (const Zurling* z = member.Get()) sum = engine::SaturatingAdd(sum, CardDamage(*z));
   return sum;
 }
 
@@ -210,8 +211,8 @@ void Cult::SubsCribeCultIndicator() {
   for (const engine::Ref<Zurling>& member : m_AllZurlings) {
     Zurling* z = member.Get();
     if (!z) continue;
-    health += CardHealth(*z);
-    damage += CardDamage(*z);
+    health = engine::SaturatingAdd(health, CardHealth(*z));
+    damage = engine::SaturatingAdd(damage, CardDamage(*z));
     z->OnZurlingGetDamage.Add(*this, [this](int value) { OnZurlingHealthIncreased(value); });
   }
   if (ObjectIndicatorHandler* indicators = ObjectIndicatorHandler::Instance())
@@ -224,8 +225,8 @@ void Cult::OnZurlingHealthIncreased(int /*ignored*/) {
   for (const engine::Ref<Zurling>& member : m_AllZurlings) {
     const Zurling* z = member.Get();
     if (!z || z->m_health == 0) continue;
-    health += z->m_health;
-    damage += CardDamage(*z);
+    health = engine::SaturatingAdd(health, z->m_health);
+    damage = engine::SaturatingAdd(damage, CardDamage(*z));
   }
   OnCultHealthChangeObserver.Raise(health, damage);
 }

@@ -156,6 +156,10 @@ class Cult : public engine::Component {
   engine::VirtualCamera* FollowCamera() const;
   engine::VirtualCamera* AttackCamera() const;
   engine::GameObject* CultCircle() const { return m_CultCircle.Get(); }
+  // Fight slots, one per member (member j takes slot j).
+  const std::vector<engine::Ref<engine::GameObject>>& AttackAssemblyPoints() const { return m_AllAttackAssemblyPoints; }
+  // Root of the confetti: child 0 holds the bursts, child 1 their partners.
+  engine::GameObject* ConfettiTrans() const { return m_ConfettiTrans.Get(); }
   TriggerHandler* StrayTriggerHandler() const;
   float FightcheckRadious() const { return m_FightcheckRadious; }
   float CultMoveSpeed() const { return m_CultMoveSpeed; }

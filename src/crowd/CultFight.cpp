@@ -13,6 +13,7 @@
 #include "level/GlobalParameters.h"
 #include "platform/animation/AnimatorComponent.h"
 #include "platform/camera/VirtualCamera.h"
+#include "platform/core/Application.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -57,7 +58,9 @@ void Cult::CheckForCultFight() {
   GetScene().FindObjectsOfType(crowds);
   const engine::Vec3 here = Owner().Position();
   for (Cult* other : crowds) {
-    if (other == this || other->isCultDead) continue;
+    // A crowd whose last member has just fallen is beaten even before its own step
+    // marks it dead: fighting it again would only restart the fight camera.
+    if (other == this || other->isCultDead || !other->GetAlieveZurling()) continue;
     if (engine::Distance(here, other->Owner().Position()) * 0.5f > m_FightcheckRadious) continue;
     if (!CanFight(*other)) continue;
     StartFightWith(*other);
@@ -69,6 +72,9 @@ void Cult::SetCultFightTarget(Cult& enemy) {
   m_AttackCult = &enemy;
   m_EngageAttacking = true;
   m_AttackMode = true;
+  // A fighting crowd stands: its members marching onto the fight slots around it
+  // must not shove its body (and the slots with it) aside.
+  if (engine::Rigidbody* body = Body()) body->SetIsKinematic(true);
   SetTrainerBool("fighting", true);
   for (const engine::Ref<Zurling>& member : m_AllZurlings)
     if (Zurling* z = member.Get()) z->SetMoving(false);
@@ -100,6 +106,7 @@ void Cult::SetCultFightTarget(Cult& enemy) {
   }
 
   if (Side() != PlayerType::CLIENT) return;
+  engine::Application::Current().Log().Write("Fight: " + Owner().Name() + " against " + enemy.Owner().Name());
   FrameAttackCamera(enemy);
   if (ShrinkArea* arena = GetScene().FindObjectOfType<ShrinkArea>()) arena->Engage();
   if (ObjectIndicatorHandler* indicators = ObjectIndicatorHandler::Instance()) {
@@ -124,6 +131,7 @@ void Cult::FrameAttackCamera(const Cult& enemy) {
 void Cult::CheckDeath() {
   if (isCultDead || !m_AttackMode || GetAlieveZurling()) return;
   isCultDead = true;
+  engine::Application::Current().Log().Write("Beaten: " + Owner().Name());
   if (zurlings::Player* trainer = m_Player.Get())
     if (engine::AnimatorComponent* animator = trainer->Animator()) animator->SetInteger("health", 0);
   if (ObjectIndicatorHandler* indicators = ObjectIndicatorHandler::Instance()) indicators->UnsubscribeCult(*this);
@@ -157,6 +165,7 @@ void Cult::FightStep() {
 void Cult::EndFight() {
   m_AttackCult = nullptr;
   m_AttackMode = false;
+  if (engine::Rigidbody* body = Body(); body && !isCultDead) body->SetIsKinematic(false);
   SetTrainerBool("fighting", false);
   for (const engine::Ref<Zurling>& member : m_AllZurlings)
     if (Zurling* z = member.Get()) SetKinematic(*z, false);

@@ -176,7 +176,7 @@ std::vector<std::string> DataAssetsOfType(engine::AssetLoader& assets, const std
       const nlohmann::json doc = assets.ReadJson(path);
       if (doc.is_object() && doc.contains("type") && doc["type"] == type) paths.push_back(std::move(path));
     } catch (const engine::ContentError& e) {
-      faults.push_back(e.what());
+      faults.push_back(e.Cause());
     }
   }
   std::sort(paths.begin(), paths.end());
@@ -190,7 +190,7 @@ void AddDataAssets(engine::AssetLoader& assets, CatalogueChecker& checker, std::
       const engine::AssetRef<R> data = LoadDataAsset<R>(assets, path);
       checker.AddCard(data.asset.get(), data->CardInfo, path);
     } catch (const engine::ContentError& e) {
-      faults.push_back(e.what());
+      faults.push_back(e.Cause());
     }
   }
 }
@@ -206,9 +206,13 @@ std::vector<std::string> CheckCatalogue(engine::AssetLoader& assets) {
   try {
     checker.Check(*LoadDataAsset<Catalogue>(assets, Catalogue::kResourcePath));
   } catch (const engine::ContentError& e) {
-    faults.push_back(e.what());
+    faults.push_back(e.Cause());
   }
   for (std::string& fault : checker.Finish()) faults.push_back(std::move(fault));
+  // A file met by several passes (read for each kind of card, then through the
+  // catalogue) is told once.
+  std::unordered_set<std::string> told;
+  std::erase_if(faults, [&](const std::string& fault) { return !told.insert(fault).second; });
   return faults;
 }
 

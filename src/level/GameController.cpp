@@ -22,6 +22,7 @@
 #include "platform/content/ContentError.h"
 #include "platform/content/FieldCodec.h"
 #include "platform/core/Application.h"
+#include "platform/math/Saturating.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -38,11 +39,8 @@ constexpr float kBonusCountDuration = 2.0f;   // seconds the coin label counts u
 constexpr float kMaterialFixDelay = 0.1f;     // seconds after each enable
 constexpr float kRewardToastSeconds = 4.0f;
 
-// Coin sums are done wide and kept within the store's 32 bits, since the stored
-// balance is trusted as it is and may be anywhere in that range.
-int ClampToInt(long long value) {
-  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
+// Coin sums are done wide and kept within the store's 32 bits (engine::ClampToInt),
+// since the stored balance is trusted as it is and may be anywhere in that range.
 
 // The side a crowd fights for, read from its trainer; false when it has no trainer
 // or the trainer no catalogue entry.
@@ -178,7 +176,7 @@ void GameController::OnGameOver(bool _victory) {
     const int levelIdx = LevelLoader::LevelIdx();
     const size_t entry = std::min(static_cast<size_t>(levelIdx), m_GameEndBonus.size() - 1);
     CoinSystem& wallet = CoinSystem::Instance();
-    wallet.SetCoins(ClampToInt(static_cast<long long>(wallet.Coins()) + m_GameEndBonus[entry]));
+    wallet.SetCoins(engine::ClampToInt(static_cast<long long>(wallet.Coins()) + m_GameEndBonus[entry]));
   }
   if (engine::Canvas* canvas = GetScene().FindObjectOfType<engine::Canvas>())
     canvas->SetRenderMode(engine::CanvasRenderMode::ScreenSpaceCamera);
@@ -203,12 +201,14 @@ void GameController::ShowResultScreen(bool victory) {
       if (Cult* crowd = enemy.Get()) crowd->Engage();
   }
 
-  const int coinDiff = ClampToInt(static_cast<long long>(CoinSystem::Instance().Coins()) - m_InitialCoin);
+  const int coinDiff = engine::ClampToInt(static_cast<long long>(CoinSystem::Instance().Coins()) - m_InitialCoin);
   SetCoinEarnedText(coinDiff);
 
   if (victory) {
     const int levelIdx = LevelLoader::LevelIdx();
-    UnlockLevelReward(levelIdx);
+    // The stored level index, not the wrapped one: with 15 templates the wrapped
+    // index never reaches 15, and the sixteenth level's skin would be given never.
+    UnlockLevelReward(LevelLoader::RawLevelIdx());
     LevelLoader::SetLevelIdx(levelIdx < INT_MAX ? levelIdx + 1 : levelIdx);
     BonusSlider* slider = ui ? ui->BonusSlider() : nullptr;
     if (coinDiff <= 0 || !slider) {
@@ -231,9 +231,9 @@ void GameController::ShowResultScreen(bool victory) {
                                 LevelLoader::GetLevelTypeForAnalytics(), victory, static_cast<float>(playTime));
 }
 
-void GameController::UnlockLevelReward(int levelIdx) {
+void GameController::UnlockLevelReward(int rawLevelIdx) {
   for (const SkinReward& reward : kSkinRewards) {
-    if (reward.levelIdx != levelIdx) continue;
+    if (reward.levelIdx != rawLevelIdx) continue;
     if (CharacterSelectionNew* skins = CharacterSelectionNew::Instance()) skins->UnlockPlayer(reward.skinIndex);
     if (ToastNotifier* toast = ToastNotifier::Instance()) toast->Notify("New character unlocked!", kRewardToastSeconds);
     AnalyticsService::SkinUnlock(reward.skinName, "hero", "common", "specific_achievement");
@@ -245,7 +245,7 @@ void GameController::OnBonusEvaluated(int multiplier, int coinDiff) {
   CoinSystem& wallet = CoinSystem::Instance();
   const int startVal = wallet.Coins();
   const int endValue =
-      ClampToInt(static_cast<long long>(startVal) + static_cast<long long>(coinDiff) * (static_cast<long long>(multiplier) - 1));
+      engine::ClampToInt(static_cast<long long>(startVal) + static_cast<long long>(coinDiff) * (static_cast<long long>(multiplier) - 1));
   wallet.SetCoins(endValue);
   GetScene().Tweens().Int(
       *this, [startVal] { return startVal; },

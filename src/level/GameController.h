@@ -117,7 +117,8 @@ class GameController : public engine::Component, public SceneInstance<GameContro
 
   void OnGameOver(bool _victory);
   void ShowResultScreen(bool victory);
-  void UnlockLevelReward(int levelIdx);
+  // The skin rewarded for winning the level of stored index rawLevelIdx, if any.
+  void UnlockLevelReward(int rawLevelIdx);
   void OnBonusEvaluated(int multiplier, int coinDiff);
   // ---- the boss fight (GameControllerBossFight.cpp)
   // From the crowd watch once every rival is down: holds the battle, then stages

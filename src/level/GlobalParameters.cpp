@@ -28,6 +28,8 @@ void GlobalParameters::Describe(engine::Fields<GlobalParameters>& f) {
       .Add("ShrinkDuration", &G::ShrinkDuration)
       .Add("OverrideGlobalShrinkDefault", &G::OverrideGlobalShrinkDefault)
       .Add("TotalLevelCount", &G::TotalLevelCount)
+      .Required()
+      .AtLeast(1)
       .Add("ForceLoadLevel", &G::ForceLoadLevel)
       .Add("MinDiffecultyValue", &G::MinDiffecultyValue)
       .Add("MaxDiffecultyValue", &G::MaxDiffecultyValue)

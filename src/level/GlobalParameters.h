@@ -9,7 +9,8 @@ namespace zurlings {
 
 // The scene's tuning values, authored with the scene and read directly by the crowd,
 // ball, chest, indicator, shrink-area, level and difficulty logic. Every value comes
-// from the content; unauthored ones read as zero (false).
+// from the content; unauthored ones read as zero (false), except TotalLevelCount, which
+// content must give.
 class GlobalParameters : public engine::Component, public SceneInstance<GlobalParameters> {
  public:
   static void Describe(engine::Fields<GlobalParameters>& f);
@@ -38,7 +39,8 @@ class GlobalParameters : public engine::Component, public SceneInstance<GlobalPa
   bool DisableIndicatorLerp = false;
   float ShrinkDuration = 0.0f;  // seconds
   bool OverrideGlobalShrinkDefault = false;
-  // Number of level templates; the stored level index wraps at it (0: no wrap).
+  // Number of level templates; the stored level index wraps at it. Content must give
+  // it, at least 1 (0, which only code sets, means no wrap).
   int TotalLevelCount = 0;
   int ForceLoadLevel = 0;
   int MinDiffecultyValue = 0;

@@ -36,8 +36,11 @@ void ShowPicture(engine::Image* image, const std::vector<engine::Sprite>& pictur
 void LevelLoader::Describe(engine::Fields<LevelLoader>& f) {
   f.Add("m_AllCoinUI", &LevelLoader::m_AllCoinUI)
       .Add("m_theme1", &LevelLoader::m_theme1)
+      .Required()
       .Add("m_theme2", &LevelLoader::m_theme2)
+      .Required()
       .Add("m_theme3", &LevelLoader::m_theme3)
+      .Required()
       .Add("levelEnvironmentImages", &LevelLoader::levelEnvironmentImages)
       .Add("levelInfoView", &LevelLoader::levelInfoView);
 }

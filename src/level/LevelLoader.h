@@ -48,12 +48,15 @@ class LevelLoader : public engine::Component, public SceneInstance<LevelLoader> 
   void ShowBand(int levelIdx);
   void PlaceLevelContent(int levelIdx);
 
+  // Unauthored: no label shows the level.
   std::vector<engine::Ref<engine::Text>> m_AllCoinUI;
+  // The three band themes must be authored (null shows no theme for that band).
   engine::Ref<engine::GameObject> m_theme1;
   engine::Ref<engine::GameObject> m_theme2;
   engine::Ref<engine::GameObject> m_theme3;
-  // One picture per band, in band order.
+  // One picture per band, in band order; unauthored: the pictures stay as authored.
   std::vector<engine::Sprite> levelEnvironmentImages;
+  // Unauthored: no level pictures are shown.
   engine::Ref<LevelInfoView> levelInfoView;
 };
 

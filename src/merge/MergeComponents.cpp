@@ -1,5 +1,6 @@
 #include "merge/MergeComponents.h"
 
+#include "merge/GameplayTut.h"
 #include "merge/GridCell.h"
 #include "merge/Merging.h"
 #include "merge/NewZurlingUnlockedPanel.h"
@@ -12,6 +13,7 @@ void RegisterMergeComponents(engine::TypeRegistry& types) {
   types.Register<Merging>("Merging");
   types.Register<GridCell>("GridCell");
   types.Register<Tutorials>("Tutorials");
+  types.Register<GameplayTut>("GameplayTut");
   types.Register<NewZurlingUnlockedPanel>("NewZurlingUnlockedPanel");
 }
 

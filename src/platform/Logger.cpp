@@ -34,7 +34,11 @@ void Logger::Write(std::string_view line) {
     text.reserve(line.size() + 1);
     text.append(line).push_back('\n');
     if (m_Echo) WriteLine(stderr, text);
-    if (m_File) WriteLine(m_File.get(), text);
+    if (m_File) {
+      WriteLine(m_File.get(), text);
+      m_FileBytes += text.size();
+      if (m_FileLimit != 0 && m_FileBytes > m_FileLimit) RollOver();
+    }
   }
   if (m_Capturing) m_Captured.emplace_back(line);
 }
@@ -50,6 +54,44 @@ void Logger::OpenFile(const std::filesystem::path& path) {
                             "cannot open log file " + path.string());
   }
   m_File.reset(file);
+  m_FilePath = path;
+  m_FileLimit = 0;
+}
+
+namespace {
+
+std::filesystem::path PreviousFileOf(const std::filesystem::path& path) {
+  std::filesystem::path previous = path;
+  previous += ".1";
+  return previous;
+}
+
+}  // namespace
+
+void Logger::StartFile(const std::filesystem::path& path, std::uintmax_t maxBytes) {
+  std::error_code ignored;  // a missing file is the first run; a failed move shows at open
+  if (std::filesystem::exists(path, ignored)) std::filesystem::rename(path, PreviousFileOf(path), ignored);
+  OpenFile(path);
+  m_FileBytes = 0;
+  m_FileLimit = maxBytes;
+}
+
+void Logger::RollOver() {
+  const std::filesystem::path path = m_FilePath;
+  const std::uintmax_t limit = m_FileLimit;
+  m_File.reset();
+  std::error_code ignored;
+  std::filesystem::rename(path, PreviousFileOf(path), ignored);
+  try {
+    OpenFile(path);
+  } catch (const std::system_error&) {
+    return;  // the log goes on in the other sinks only
+  }
+  m_FileLimit = limit;
+  const std::string mark =
+      "(the log goes on here; earlier lines of this run are in " + PreviousFileOf(path).string() + ")\n";
+  WriteLine(m_File.get(), mark);
+  m_FileBytes = mark.size();
 }
 
 void Logger::StartCapture() { m_Capturing = true; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -47,6 +48,13 @@ class Logger {
   // and the reason when the file cannot be opened; the previous file is then kept.
   void OpenFile(const std::filesystem::path& path);
 
+  // Starts this run's log file at path, keeping the log bounded: an existing
+  // file (the previous run's) moves to path + ".1", replacing an older one, and
+  // whenever the file passes maxBytes it moves there too and a fresh one goes
+  // on, so the log never takes much more than twice maxBytes. Throws like
+  // OpenFile.
+  void StartFile(const std::filesystem::path& path, std::uintmax_t maxBytes);
+
   // Starts keeping every further line in memory, for tests to inspect.
   void StartCapture();
 
@@ -65,7 +73,13 @@ class Logger {
   LogLevel m_Level = LogLevel::Info;
   bool m_Echo = true;
   bool m_Capturing = false;
+  // Moves the full file aside and opens a fresh one (StartFile's bound).
+  void RollOver();
+
   std::unique_ptr<std::FILE, CloseFile> m_File;
+  std::filesystem::path m_FilePath;
+  std::uintmax_t m_FileBytes = 0;
+  std::uintmax_t m_FileLimit = 0;  // 0: no bound (OpenFile)
   std::vector<std::string> m_Captured;
 };
 

@@ -51,11 +51,13 @@ void main() {
 const engine::Vec3 kToLight = glm::normalize(engine::Vec3(-0.35f, 1.0f, -0.45f));
 const engine::Color kShadowColor{0.0f, 0.0f, 0.0f, 0.28f};
 constexpr int kSpritesPerEffect = 8;
-constexpr float kSeeThrough = 0.999f;  // alpha below this is drawn in the see-through pass
+constexpr float kCoarseBelowPixels = 48.0f;  // shapes smaller than this on screen are drawn coarse
+constexpr float kSeeThrough = 0.999f;
+constexpr float kEffectCoreShrink = 0.6f;  // share of its size an effect's core loses over a play  // alpha below this is drawn in the see-through pass
 
-glm::mat4 ModelMatrix(const engine::GameObject& o) {
+glm::mat4 ModelMatrix(const engine::GameObject& o, engine::Vec3 scale) {
   return glm::translate(glm::mat4(1.0f), o.Position()) * glm::mat4_cast(o.Rotation()) *
-         glm::scale(glm::mat4(1.0f), o.LossyScale());
+         glm::scale(glm::mat4(1.0f), scale);
 }
 
 }  // namespace
@@ -63,11 +65,12 @@ glm::mat4 ModelMatrix(const engine::GameObject& o) {
 SceneRenderer::SceneRenderer()
     : m_Shader("scene", kVertexShader, kFragmentShader), m_Disc(BuildShape(ExtraShape::Disc)) {
   for (size_t s = 0; s < kShapeCount; ++s)
-    m_Shapes.push_back(std::make_unique<ShapeBuffers>(BuildShape(static_cast<engine::MeshShape>(s))));
+    for (const ShapeDetail detail : {ShapeDetail::Fine, ShapeDetail::Coarse})
+      m_Shapes.push_back(std::make_unique<ShapeBuffers>(BuildShape(static_cast<engine::MeshShape>(s), detail)));
 }
 
 void SceneRenderer::Collect(engine::Application& app, engine::Scene& scene, const engine::Camera& camera,
-                            FrameStats& stats) {
+                            float viewHeight, FrameStats& stats) {
   for (Batch& b : m_Batches) {
     b.solid.clear();
     b.seeThrough.clear();
@@ -76,20 +79,33 @@ void SceneRenderer::Collect(engine::Application& app, engine::Scene& scene, cons
   m_Particles.clear();
 
   auto& catalog = app.Service<engine::MeshCatalog>();
+  const engine::Vec3 eye = camera.Owner().Position();
+  const engine::Vec3 forward = camera.Owner().Forward();
+  const float pixelsPerMetreAtUnitDepth = viewHeight / (2.0f * std::tan(glm::radians(camera.FieldOfView()) * 0.5f));
   std::vector<engine::MeshRenderer*> renderers;
   scene.FindObjectsOfType(renderers);
   for (const engine::MeshRenderer* r : renderers) {
     const engine::MeshInfo* info = catalog.Find(app.Assets(), r->Mesh());
     if (!info) continue;
     const engine::GameObject& o = r->Owner();
-    const engine::Color color = info->color * r->GetColor();
+    engine::Color color = info->color * r->GetColor();
+    engine::Vec3 scale = o.LossyScale();
+    if (const auto* effect = o.GetComponent<engine::ParticleEffect>()) {
+      // An effect's own shape is its core: shown only while it plays, shrinking and fading with the play.
+      if (!effect->IsPlaying()) continue;
+      const float t = effect->PlayedShare();
+      color.a *= 1.0f - t;
+      scale *= 1.0f - kEffectCoreShrink * t;
+    }
     if (color.a <= 0.0f) continue;
-    Batch& batch = m_Batches[static_cast<size_t>(info->shape)];
-    (color.a < kSeeThrough ? batch.seeThrough : batch.solid).push_back({ModelMatrix(o), color});
+    const float depth = std::max(glm::dot(o.Position() - eye, forward), 0.01f);
+    const float pixels = std::max({scale.x, scale.y, scale.z}) * pixelsPerMetreAtUnitDepth / depth;
+    Batch& batch =
+        m_Batches[BufferIndex(info->shape, pixels < kCoarseBelowPixels ? ShapeDetail::Coarse : ShapeDetail::Fine)];
+    (color.a < kSeeThrough ? batch.seeThrough : batch.solid).push_back({ModelMatrix(o, scale), color});
     ++stats.meshes;
     if (info->shape == engine::MeshShape::Capsule && color.a >= kSeeThrough) {
       // A blob on the ground under the feet, a little wider than the body.
-      const engine::Vec3 scale = o.LossyScale();
       engine::Vec3 foot = o.Position() - engine::Vec3(0.0f, 0.5f * scale.y, 0.0f);
       foot.y += 0.02f;
       const float width = 1.0f * std::max(scale.x, scale.z);
@@ -130,7 +146,7 @@ FrameStats SceneRenderer::Draw(engine::Application& app, engine::Scene& scene, i
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   const engine::Camera* camera = engine::Camera::Main(scene);
   if (!camera) return stats;
-  Collect(app, scene, *camera, stats);
+  Collect(app, scene, *camera, static_cast<float>(height), stats);
 
   const engine::Vec2 screen = camera->ScreenSize();
   const glm::mat4 viewProjection =
@@ -150,7 +166,7 @@ FrameStats SceneRenderer::Draw(engine::Application& app, engine::Scene& scene, i
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glUniform1f(lit, 1.0f);
-  for (size_t s = 0; s < kShapeCount; ++s) stats.drawCalls += m_Shapes[s]->Draw(m_Batches[s].solid);
+  for (size_t s = 0; s < kBufferCount; ++s) stats.drawCalls += m_Shapes[s]->Draw(m_Batches[s].solid);
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -159,7 +175,7 @@ FrameStats SceneRenderer::Draw(engine::Application& app, engine::Scene& scene, i
   glUniform1f(lit, 0.0f);
   stats.drawCalls += m_Disc.Draw(m_Shadows);
   glUniform1f(lit, 1.0f);
-  for (size_t s = 0; s < kShapeCount; ++s) stats.drawCalls += m_Shapes[s]->Draw(m_Batches[s].seeThrough);
+  for (size_t s = 0; s < kBufferCount; ++s) stats.drawCalls += m_Shapes[s]->Draw(m_Batches[s].seeThrough);
   glUniform1f(lit, 0.0f);
   stats.drawCalls += m_Disc.Draw(m_Particles);
 

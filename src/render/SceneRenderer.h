@@ -28,8 +28,10 @@ struct FrameStats {
 // Draws the scene's 3D content through its main camera: every mesh renderer as a
 // lit shape in its colour (the manifest's colour times the renderer's), a soft
 // shadow under every capsule (the characters), and playing particle effects as
-// camera-facing sprites that spread and fade. Copies are drawn instanced, one call
-// per shape and pass (solid, then see-through). Needs a current context.
+// camera-facing sprites that spread and fade around their own shape, which shrinks
+// and fades with them (an effect that does not play shows nothing). Round shapes small on screen are drawn
+// coarser. Copies are drawn instanced, one call per shape, detail and pass (solid,
+// then see-through). Needs a current context.
 class SceneRenderer {
  public:
   SceneRenderer();
@@ -43,17 +45,22 @@ class SceneRenderer {
 
  private:
   static constexpr size_t kShapeCount = 6;  // the MeshShape values
+  static constexpr size_t kBufferCount = 2 * kShapeCount;  // each shape fine and coarse
+  static size_t BufferIndex(engine::MeshShape shape, ShapeDetail detail) {
+    return 2 * static_cast<size_t>(shape) + (detail == ShapeDetail::Coarse ? 1 : 0);
+  }
   struct Batch {
     std::vector<ShapeInstance> solid;
     std::vector<ShapeInstance> seeThrough;
   };
 
-  void Collect(engine::Application& app, engine::Scene& scene, const engine::Camera& camera, FrameStats& stats);
+  void Collect(engine::Application& app, engine::Scene& scene, const engine::Camera& camera, float viewHeight,
+               FrameStats& stats);
 
   GlShader m_Shader;
-  std::vector<std::unique_ptr<ShapeBuffers>> m_Shapes;  // by MeshShape
+  std::vector<std::unique_ptr<ShapeBuffers>> m_Shapes;  // by BufferIndex
   ShapeBuffers m_Disc;
-  std::array<Batch, kShapeCount> m_Batches;
+  std::array<Batch, kBufferCount> m_Batches;
   std::vector<ShapeInstance> m_Shadows;
   std::vector<ShapeInstance> m_Particles;
 };

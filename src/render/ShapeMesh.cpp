@@ -9,11 +9,16 @@ namespace {
 
 using engine::Vec3;
 
-constexpr int kSegments = 16;  // around every round shape
-constexpr int kRings = 8;      // from pole to pole of a sphere or a capsule's caps
-
 class Builder {
  public:
+  // segments: around every round shape; a sphere or a capsule has half as many rows
+  // from pole to pole.
+  explicit Builder(int count) : segments(count) {}
+  const int segments;
+  float Angle(int i) const {
+    return 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(segments);
+  }
+
   uint16_t Vertex(Vec3 position, Vec3 normal) {
     m_Mesh.vertices.push_back({position, glm::normalize(normal)});
     return static_cast<uint16_t>(m_Mesh.vertices.size() - 1);
@@ -29,8 +34,6 @@ class Builder {
  private:
   ShapeMesh m_Mesh;
 };
-
-float Angle(int i) { return 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(kSegments); }
 
 // A sphere (halfStraight 0) or a capsule around the Y axis: rows from the bottom
 // pole to the top pole, a bottom cap, the straight part between the equators, a top cap.
@@ -51,12 +54,12 @@ void RoundBody(Builder& b, float radius, float halfStraight, int capRings) {
   std::vector<uint16_t> previous;
   for (const Row& row : rows) {
     std::vector<uint16_t> current;
-    for (int s = 0; s <= kSegments; ++s) {
-      const float c = std::cos(Angle(s)), si = std::sin(Angle(s));
+    for (int s = 0; s <= b.segments; ++s) {
+      const float c = std::cos(b.Angle(s)), si = std::sin(b.Angle(s));
       current.push_back(b.Vertex(Vec3(row.r * c, row.y, row.r * si), Vec3(row.n.x * c, row.n.y, row.n.x * si)));
     }
     if (!previous.empty())
-      for (int s = 0; s < kSegments; ++s)
+      for (int s = 0; s < b.segments; ++s)
         b.Quad(previous[static_cast<size_t>(s)], current[static_cast<size_t>(s)], current[static_cast<size_t>(s + 1)],
                previous[static_cast<size_t>(s + 1)]);
     previous = std::move(current);
@@ -66,8 +69,8 @@ void RoundBody(Builder& b, float radius, float halfStraight, int capRings) {
 // A flat ring of quads between two radii at height y facing along normal (up or down).
 void FlatAnnulus(Builder& b, float inner, float outer, float y, bool up) {
   const Vec3 n(0, up ? 1.0f : -1.0f, 0);
-  for (int s = 0; s < kSegments; ++s) {
-    const float a0 = Angle(s), a1 = Angle(s + 1);
+  for (int s = 0; s < b.segments; ++s) {
+    const float a0 = b.Angle(s), a1 = b.Angle(s + 1);
     const uint16_t i0 = b.Vertex(Vec3(inner * std::cos(a0), y, inner * std::sin(a0)), n);
     const uint16_t o0 = b.Vertex(Vec3(outer * std::cos(a0), y, outer * std::sin(a0)), n);
     const uint16_t o1 = b.Vertex(Vec3(outer * std::cos(a1), y, outer * std::sin(a1)), n);
@@ -81,8 +84,8 @@ void FlatAnnulus(Builder& b, float inner, float outer, float y, bool up) {
 
 // An upright tube wall between heights y0 and y1 at radius r, facing out or in.
 void Wall(Builder& b, float r, float y0, float y1, bool outward) {
-  for (int s = 0; s < kSegments; ++s) {
-    const float a0 = Angle(s), a1 = Angle(s + 1);
+  for (int s = 0; s < b.segments; ++s) {
+    const float a0 = b.Angle(s), a1 = b.Angle(s + 1);
     const Vec3 n0(std::cos(a0), 0, std::sin(a0)), n1(std::cos(a1), 0, std::sin(a1));
     const float sign = outward ? 1.0f : -1.0f;
     const uint16_t b0 = b.Vertex(Vec3(r * n0.x, y0, r * n0.z), sign * n0);
@@ -114,14 +117,14 @@ void Box(Builder& b) {
 
 }  // namespace
 
-ShapeMesh BuildShape(engine::MeshShape shape) {
-  Builder b;
+ShapeMesh BuildShape(engine::MeshShape shape, ShapeDetail detail) {
+  Builder b(detail == ShapeDetail::Fine ? 16 : 8);
   switch (shape) {
     case engine::MeshShape::Capsule:
-      RoundBody(b, 0.35f, 0.15f, kRings / 2);
+      RoundBody(b, 0.35f, 0.15f, b.segments / 4);
       break;
     case engine::MeshShape::Sphere:
-      RoundBody(b, 0.5f, 0.0f, kRings / 2);
+      RoundBody(b, 0.5f, 0.0f, b.segments / 4);
       break;
     case engine::MeshShape::Box:
       Box(b);
@@ -148,7 +151,7 @@ ShapeMesh BuildShape(engine::MeshShape shape) {
 }
 
 ShapeMesh BuildShape(ExtraShape shape) {
-  Builder b;
+  Builder b(16);
   switch (shape) {
     case ExtraShape::Disc:
       FlatAnnulus(b, 0.0f, 0.5f, 0.0f, true);

@@ -25,8 +25,13 @@ struct ShapeMesh {
 // facing up (shadow blobs and particles).
 enum class ExtraShape { Disc };
 
+// How finely round shapes are divided: fine for what is near, coarse for what is
+// small on screen (half the segments around; a sphere or a capsule also half the
+// rows from pole to pole, a quarter of the triangles).
+enum class ShapeDetail { Fine, Coarse };
+
 // The generated mesh of a manifest shape, sized as MeshShape describes.
-ShapeMesh BuildShape(engine::MeshShape shape);
+ShapeMesh BuildShape(engine::MeshShape shape, ShapeDetail detail = ShapeDetail::Fine);
 ShapeMesh BuildShape(ExtraShape shape);
 
 }  // namespace render

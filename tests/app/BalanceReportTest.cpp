@@ -1,4 +1,5 @@
 #include "app/common/BalanceReport.h"
+#include "app/common/ExitCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ TEST(BalanceReport, ThePageHasAPlotPerFigureAndWinsThatAgreeWithTheAutoplaysOwnL
   request.firstSeed = 5;
   request.parallel = 2;
   std::ostringstream log;
-  ASSERT_TRUE(zurlings::WriteBalanceReport(request, log)) << log.str();
+  ASSERT_EQ(zurlings::WriteBalanceReport(request, log), 0) << log.str();
 
   std::ifstream in(request.output);
   std::stringstream read;
@@ -102,7 +103,7 @@ TEST(BalanceReport, ARunThatCannotStartWritesNoPageAndSaysSo) {
   request.runs = 1;
   request.levels = 1;
   std::ostringstream log;
-  EXPECT_FALSE(zurlings::WriteBalanceReport(request, log));
+  EXPECT_EQ(zurlings::WriteBalanceReport(request, log), zurlings::ToInt(zurlings::ExitCode::kUsage));
   EXPECT_FALSE(fs::exists(request.output));
   EXPECT_NE(log.str().find("no-such-program"), std::string::npos) << log.str();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -150,7 +151,10 @@ TEST_P(ZurlingDamage, LosesHealthWithinTheRangeAndRaisesTheNewHealth) {
 
 INSTANTIATE_TEST_SUITE_P(Values, ZurlingDamage,
                          testing::Values(DamageCase{100, 30, 70}, DamageCase{100, 100, 0}, DamageCase{100, 150, 0},
-                                         DamageCase{100, -50, 150}, DamageCase{900, -2000, 1000}));
+                                         DamageCase{100, -50, 150}, DamageCase{900, -2000, 1000},
+                                         // Extremes must not wrap round: health minus INT_MIN is past INT_MAX.
+                                         DamageCase{100, INT_MIN, 1000}, DamageCase{1000, INT_MAX, 0},
+                                         DamageCase{0, INT_MIN + 1, 1000}));
 
 // ---- attacks
 
@@ -262,6 +266,16 @@ TEST_P(ZurlingDamageFactor, APlayersZurlingHitsTwiceAsHard) {
 INSTANTIATE_TEST_SUITE_P(Sides, ZurlingDamageFactor,
                          testing::Values(SideFactorCase{"CLIENT", 14}, SideFactorCase{"AI", 7},
                                          SideFactorCase{"AI_BOSS", 7}));
+
+TEST(ZurlingAttack, AnAttackTooStrongToDoubleStillKillsInsteadOfHealing) {
+  ZurlingScene s;
+  Zurling& attacker = s.Spawn(TestZurling().Name("Attacker").Attack(INT_MAX).Side("CLIENT"));
+  Zurling& target = s.Spawn(TestZurling().Name("Target").Health(300), {0, 0, 5});
+  s.Frame();
+  attacker.Attack(&target, PlayerType::CLIENT);
+  s.RunFor(kAttackToHit);
+  EXPECT_EQ(target.Health(), 0);
+}
 
 TEST(ZurlingAttack, TurnsTheAttackerUprightTowardsItsTarget) {
   ZurlingScene s;

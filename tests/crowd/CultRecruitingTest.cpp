@@ -149,3 +149,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CutCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST_F(CultRecruitingTest, CatchCutShortByAFightIsRolledBack) {
+  StartCrowdBattle();
+  GiveBalls(1);
+  Zurling& stray = PlaceStray(BesidePlayer(2.0f, 0.0f), 2);
+  ASSERT_TRUE(StepUntil([&] { return PlayerCult().ZurlingToSummon() != nullptr; }, 1.0f));
+  // The rival waiting far away comes into range before the throw ends.
+  for (Cult* crowd : AllInScene<Cult>())
+    if (crowd->Side() == zurlings::PlayerType::AI) crowd->Owner().SetPosition(BesidePlayer(0.0f, -5.0f, 0.0f));
+  Steps(1);
+  ASSERT_TRUE(PlayerCult().IsAttackMode());
+  Wait(1.2f);  // the throw clip plays to its end during the fight
+  EXPECT_EQ(PlayerCult().ZurlingToSummon(), nullptr);
+  EXPECT_EQ(PlayerCult().BallToUse(), nullptr);
+  EXPECT_EQ(PlayerCult().CollectedBalls().size(), 1u) << "the ball is back";
+  EXPECT_FALSE(stray.IsStraySummoning());
+  EXPECT_EQ(stray.StrayBallCost(), 2);
+}
+
+}  // namespace

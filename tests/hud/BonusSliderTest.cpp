@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -45,9 +46,18 @@ TEST_P(BonusSliderClaimTest, ClaimReportsTheMultiplierUnderTheNeedle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NeedleToMultiplier, BonusSliderClaimTest,
-                         ::testing::Values(ClaimCase{0.0f, 2}, ClaimCase{0.1f, 3}, ClaimCase{0.25f, 3},
-                                           ClaimCase{0.26f, 5}, ClaimCase{0.75f, 3}, ClaimCase{0.76f, 2},
+                         ::testing::Values(ClaimCase{0.0f, 2}, ClaimCase{0.01f, 3}, ClaimCase{0.1f, 3},
+                                           ClaimCase{0.25f, 3}, ClaimCase{0.26f, 5}, ClaimCase{0.5f, 5},
+                                           ClaimCase{0.51f, 3}, ClaimCase{0.75f, 3}, ClaimCase{0.76f, 2},
                                            ClaimCase{1.0f, 2}));
+
+TEST_F(BonusSliderPanel, ThePanelLabelsEveryMultiplierWhereTheNeedleTakesIt) {
+  LoadGame();
+  const nlohmann::json multipliers = AuthoredField("BonusSlider", "m_BonusMultilplayers");
+  ASSERT_EQ(multipliers.size(), 5u);
+  for (size_t i = 0; i < multipliers.size(); ++i)
+    EXPECT_EQ(TextOf("Multiplier" + std::to_string(i)), "x" + std::to_string(multipliers[i].get<int>())) << i;
+}
 
 TEST_F(BonusSliderPanel, BonusSliderStaysHiddenUntilShownAndSwingsThen) {
   LoadGame();

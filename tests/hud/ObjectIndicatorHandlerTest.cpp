@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -180,6 +181,31 @@ TEST_F(ObjectIndicatorTest, BallIndicatorsShowOnlyOffScreenAndArePinnedToTheMarg
   EXPECT_TRUE(LookShown(left, "BallLook"));
   EXPECT_FALSE(LookShown(left, "StrayLook"));
   EXPECT_NEAR(left.Owner().Position().z, kDepth, 0.01f) << "the depth is kept";
+}
+
+// Projections round, so the ball is nudged by a few float steps until its indicator
+// point lies exactly on the right margin (x = 900; the rounding of the projection
+// never lands exactly on the left one).
+TEST_F(ObjectIndicatorTest, ABallExactlyOnTheMarginCountsAsOffScreenAndIsShown) {
+  Ball& ball = BallShownAt({900, 1000});
+  engine::GameObject& object = ball.Owner();
+  const engine::Vec3 start = object.Position();
+  bool onMargin = false;
+  for (int dx = -12; dx <= 12 && !onMargin; ++dx)
+    for (int dz = -12; dz <= 12 && !onMargin; ++dz) {
+      engine::Vec3 p = start;
+      for (int i = 0; i < std::abs(dx); ++i) p.x = std::nextafter(p.x, dx < 0 ? -1e9f : 1e9f);
+      for (int i = 0; i < std::abs(dz); ++i) p.z = std::nextafter(p.z, dz < 0 ? -1e9f : 1e9f);
+      object.SetPosition(p);
+      onMargin = IndicatorPoint(object).x == 900.0f;
+    }
+  ASSERT_TRUE(onMargin) << "no float position of the ball projects exactly onto the margin";
+  Frame();
+
+  const ObjectIndicator& indicator = IndicatorOf(ball);
+  EXPECT_TRUE(Shown(indicator));
+  EXPECT_EQ(Place(indicator).x, 900.0f);
+  EXPECT_NEAR(Place(indicator).y, 1000.0f, 0.01f);
 }
 
 TEST_F(ObjectIndicatorTest, ASubscribedSubjectHasOneIndicatorAndUnsubscribingDestroysIt) {

@@ -1,8 +1,5 @@
 #include <cmath>
-#include <functional>
-#include <ostream>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,20 +8,21 @@
 
 #include "characters/PlayerAnimEvent.h"
 #include "characters/ZurlingEventTrigger.h"
-#include "data/StoredKeys.h"
 #include "level/BossFightInitiator.h"
 #include "level/LazerAttackController.h"
 #include "platform/animation/AnimatorComponent.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraBrain.h"
-#include "platform/content/AssetLoader.h"
 #include "platform/physics/Rigidbody.h"
-#include "support/GameSceneTest.h"
+#include "support/BossLevelTest.h"
 
 namespace {
 
 using engine::Vec3;
-using testing_support::GameSceneTest;
+using testing_support::BossLevel;
+using testing_support::BossLevelTest;
+using testing_support::kTrainerDuel;
+using testing_support::kZurlingDuel;
 using zurlings::BossFightModes;
 using zurlings::GameController;
 using zurlings::Player;
@@ -34,60 +32,8 @@ using zurlings::Zurling;
 constexpr float kStep = 0.02f;  // the scene's physics step
 constexpr float kArenaDelay = 2.5f;
 
-struct BossLevel {
-  int levelIdx;
-  BossFightModes mode;
-};
-void PrintTo(const BossLevel& level, std::ostream* os) {
-  *os << "level " << level.levelIdx
-      << (level.mode == BossFightModes::TRAINER_BOSS_FIGHT ? " (trainer duel)" : " (Zurling duel)");
-}
-constexpr BossLevel kZurlingDuel{4, BossFightModes::ZURLING_BOSS_FIGHT};
-constexpr BossLevel kTrainerDuel{9, BossFightModes::TRAINER_BOSS_FIGHT};
-
-class BossFightTest : public GameSceneTest {
+class BossFightTest : public BossLevelTest {
  protected:
-  // Plays a boss level up to the frame in which its last rival falls.
-  void ReachBossFight(const BossLevel& level) {
-    m_Results.clear();
-    Store().SetInt(zurlings::StoredKeys::kLevelIndex, level.levelIdx);
-    LoadGame();
-    PlaceBossIfMissing();
-    ReadyBoard();
-    Controller().OnGameOverObservers.Add([this](bool victory) { m_Results.push_back(victory); });
-    ASSERT_TRUE(ButtonNamed("BattleButton").Click());
-    ASSERT_TRUE(RunUntil([] { return Controller().BossPlayer() != nullptr; }, 1.1f)) << "the battle found no boss";
-    DefeatCrowdsOf(PlayerType::AI);
-    Frame();
-    ASSERT_TRUE(Results().empty()) << "a boss level goes on to its boss";
-    ASSERT_TRUE(Controller().Engage) << "the crowd watch has ended";
-    ASSERT_EQ(Controller().CurrentBossFightMode(), level.mode);
-  }
-  // Runs until the duel takes taps; fails after a generous time.
-  void ReachTapDuel(const BossLevel& level) {
-    ReachBossFight(level);
-    ASSERT_TRUE(RunUntil([this] { return !Controller().IsBossFightInputHeld(); }, 30.0f)) << "the duel never opened";
-  }
-
-  // The level's boss trainer; a level that has none yet gets the game's boss in its arena.
-  void PlaceBossIfMissing() {
-    for (Player* trainer : AllInScene<Player>())
-      if (trainer->PlayerDataInfo()->PlayerType == PlayerType::AI_BOSS) return;
-    const engine::GameObject& arena = zurlings::BossFightInitiator::Instance()->Owner();
-    Scene().Instantiate(App().Assets().LoadTemplate("characters/trainers/Boss"), arena.Position(),
-                        engine::EulerDegrees({0, 180, 0}));
-  }
-
-  // Results raised since the battle started.
-  const std::vector<bool>& Results() const { return m_Results; }
-
-  // What a test relies on being there; a missing one fails the test.
-  template <class T>
-  static T& Must(T* thing) {
-    if (!thing) throw std::runtime_error("missing in the scene");
-    return *thing;
-  }
-  static GameController& Controller() { return Must(GameController::Instance()); }
   Player& Boss() { return Must(Controller().BossPlayer()); }
   Player& Trainer() { return Must(Controller().PlayerOnBossFight()); }
   zurlings::LazerAttackController& Beam() { return Must(Controller().BossLazerAtk()); }
@@ -95,23 +41,6 @@ class BossFightTest : public GameSceneTest {
   engine::CameraBrain& Brain() { return Must(MainCamera().GetComponent<engine::CameraBrain>()); }
   engine::GameObject& Block() { return Must(Must(zurlings::BossFightInitiator::Instance()).BlockCollider()); }
 
-  // Frames until done() holds or seconds pass; true when done() held.
-  bool RunUntil(const std::function<bool()>& done, float seconds) {
-    for (float t = 0.0f; t < seconds; t += kFrame) {
-      if (done()) return true;
-      Frame();
-    }
-    return done();
-  }
-  // Seconds of frames until the first result, or a negative value after seconds.
-  float TimeToResult(float seconds, const std::function<void()>& eachFrame = [] {}) {
-    float t = 0.0f;
-    for (; t < seconds && Results().empty(); t += kFrame) {
-      eachFrame();
-      Frame();
-    }
-    return Results().empty() ? -1.0f : t;
-  }
   // One press and release of the finger, a frame each.
   void Tap() {
     Press(true);
@@ -130,9 +59,6 @@ class BossFightTest : public GameSceneTest {
   static Vec3 CastPointOf(const Zurling& zurling) { return CastPoint(zurling).Position(); }
   static int HealthParameter(Player& trainer) { return Must(trainer.Animator()).GetInteger("health"); }
   static std::string StateOf(Player& trainer) { return std::string(Must(trainer.Animator()).CurrentStateName()); }
-
- private:
-  std::vector<bool> m_Results;
 };
 
 class EachDuelTest : public BossFightTest, public ::testing::WithParamInterface<BossLevel> {};
@@ -153,6 +79,7 @@ TEST_P(EachDuelTest, WithoutTapsTheSliderFallsToADefeatAtTheDecaysPace) {
   EXPECT_FALSE(Controller().IsInBossFight());
   EXPECT_TRUE(Controller().IsBossFightInputHeld());
   EXPECT_EQ(Beam().PositionSlider(), 0.0f);
+  EXPECT_TRUE(Logged("Boss duel lost"));
 }
 
 TEST_P(EachDuelTest, TheTapPromptShowsWhenTheDuelOpensAndGoesOnTheFirstTap) {
@@ -184,6 +111,9 @@ TEST_P(EachDuelTest, TappingPushesTheBeamToTheBossAndWinsInTheStepThatPassesTheT
   EXPECT_EQ(Beam().PositionSlider(), 1.0f);
   EXPECT_EQ(StateOf(Trainer()), "Yes");
   EXPECT_EQ(HealthParameter(Boss()), 0);
+  EXPECT_TRUE(Logged("Boss duel won"));
+  EXPECT_TRUE(Logged(GetParam().mode == BossFightModes::TRAINER_BOSS_FIGHT ? "Boss fight: the trainers' duel"
+                                                                           : "Boss fight: the Zurlings' duel"));
 
   // Later taps change nothing.
   for (int i = 0; i < 10; ++i) Tap();

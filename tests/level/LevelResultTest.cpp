@@ -227,8 +227,10 @@ TEST_P(SkinRewardTest, WinningTheRewardLevelsUnlocksTheirSkin) {
 INSTANTIATE_TEST_SUITE_P(RewardTable, SkinRewardTest,
                          ::testing::Values(RewardCase{5, 15, 1, "player_skin_2", 6},
                                            RewardCase{10, 15, 2, "player_skin_3", 11},
-                                           // Index 15 is reached only with more than 15 levels.
                                            RewardCase{15, 20, 3, "player_skin_4", 16},
+                                           // With 15 levels the sixteenth (stored index 15, the
+                                           // first template again) still gives the last skin.
+                                           RewardCase{15, 15, 3, "player_skin_4", 1},
                                            RewardCase{6, 15, -1, "", 7},
                                            // The next level after the last wraps to the first.
                                            RewardCase{14, 15, -1, "", 0}));

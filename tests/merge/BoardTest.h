@@ -11,6 +11,7 @@
 #include "merge/Merging.h"
 #include "merge/Tutorials.h"
 #include "platform/animation/AnimatorComponent.h"
+#include "platform/content/Template.h"
 #include "platform/ui/Text.h"
 #include "support/GameSceneTest.h"
 

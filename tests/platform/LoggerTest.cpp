@@ -104,6 +104,40 @@ TEST(LoggerTest, UnopenableLogFileThrowsNamingItAndKeepsThePreviousFile) {
   EXPECT_EQ(ReadFileBytes(good), "still here\n");
 }
 
+TEST(LoggerTest, EachRunStartsAFreshFileAndKeepsOnlyThePreviousRunBesideIt) {
+  TempDirectory directory;
+  const auto file = directory.Path() / "zurlings.log";
+  for (const char* run : {"run 1", "run 2", "run 3"}) {
+    Logger log;
+    log.SetEcho(false);
+    log.StartFile(file, 1 << 20);
+    log.Write(run);
+  }
+  EXPECT_EQ(ReadFileBytes(file), "run 3\n");
+  EXPECT_EQ(ReadFileBytes(directory.Path() / "zurlings.log.1"), "run 2\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.Path()),
+                          std::filesystem::directory_iterator()),
+            2);
+}
+
+TEST(LoggerTest, FilePastItsBoundMovesAsideAndTheLogGoesOnInAFreshOne) {
+  TempDirectory directory;
+  const auto file = directory.Path() / "zurlings.log";
+  const auto previous = directory.Path() / "zurlings.log.1";
+  constexpr std::uintmax_t kLimit = 200;
+  Logger log;
+  log.SetEcho(false);
+  log.StartFile(file, kLimit);
+  for (int i = 0; i < 1000; ++i) {
+    log.Write("line " + std::to_string(i));
+    ASSERT_LE(std::filesystem::file_size(file), kLimit + 100);
+  }
+  EXPECT_THAT(ReadFileBytes(file), ::testing::StartsWith("(the log goes on here; earlier lines of this run are in " +
+                                                         previous.string() + ")\n"));
+  EXPECT_THAT(ReadFileBytes(file), ::testing::EndsWith("line 999\n"));
+  EXPECT_LE(std::filesystem::file_size(previous), kLimit + 100);
+}
+
 }  // namespace
 }  // namespace engine
 

@@ -12,6 +12,7 @@
 #include "platform/camera/Screen.h"
 #include "platform/content/AssetLoader.h"
 #include "platform/effects/MeshRenderer.h"
+#include "platform/effects/ParticleEffect.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectNode.h"
 #include "render/GameView.h"
@@ -92,6 +93,32 @@ class GameViewPixels : public testing_support::GameSceneTest {
     return render::LookOfSprite(App().Assets(), image.GetSprite().name).color * image.GetColor();
   }
 
+  // One left-button or motion event at a point of the 540 x 960 window (points from the top left).
+  void Mouse(Uint32 type, engine::Vec2 windowPoint) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = static_cast<int>(windowPoint.x);
+      e.motion.y = static_cast<int>(windowPoint.y);
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = static_cast<int>(windowPoint.x);
+      e.button.y = static_cast<int>(windowPoint.y);
+    }
+    m_Mouse.Handle(e, kWindowPoints, App().GetInput());
+  }
+  // Runs frames as the window loop does: the pointer fed in before each.
+  void FramesWithPointer(int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+      App().GetInput().BeginFrame();
+      m_Mouse.Feed(App().GetInput(), {0, 0, kWidth, kHeight}, kWindowPoints, kWindowPoints,
+                   App().Service<engine::Screen>().Size());
+      Frame();
+    }
+  }
+
+  static constexpr engine::Vec2 kWindowPoints{kWidth, kHeight};
+  zurlings::WindowInput m_Mouse;
   render::FrameStats m_Stats;
   static inline std::unique_ptr<render::RenderWindow> s_Window;
   static inline std::unique_ptr<render::GameView> s_View;
@@ -159,6 +186,32 @@ TEST_F(GameViewPixels, ToastBoxShowsWhileTheToastIsShown) {
   EXPECT_TRUE(Near(Draw().At(sample), before, 0.02f));
 }
 
+TEST_F(GameViewPixels, AnEffectFadesWithItsPlayAndShowsNothingOnceItEnds) {
+  LoadGame();
+  RunFor(3.0f);  // the board camera has come to rest
+  const engine::GameObject& eye = engine::Camera::Main(Scene())->Owner();
+  const engine::Vec3 at = eye.Position() + 8.0f * eye.Forward();
+  const engine::Vec2 centre(Project(at));
+  const engine::Color before = Draw().At(centre);
+
+  engine::GameObject* effect = Scene().Instantiate(App().Assets().LoadTemplate("effects/SpellImpact"), at,
+                                                   engine::kIdentity);
+  ASSERT_NE(effect, nullptr);
+  auto& play = *effect->GetComponent<engine::ParticleEffect>();
+  play.SetDestroyWhenDone(false);
+  play.Play();
+  Frame();
+  const float fresh = glm::distance(engine::Vec3(Draw().At(centre)), engine::Vec3(before));
+  RunFor(0.5f * play.Duration());
+  const float halfway = glm::distance(engine::Vec3(Draw().At(centre)), engine::Vec3(before));
+  EXPECT_GT(fresh, 0.2f) << "the effect's core shows at its start";
+  EXPECT_LT(halfway, 0.7f * fresh) << "and fades as it plays";
+
+  RunFor(0.6f * play.Duration());
+  ASSERT_FALSE(play.IsPlaying());
+  EXPECT_TRUE(Near(Draw().At(centre), before, 0.02f)) << "a finished effect leaves nothing behind";
+}
+
 TEST_F(GameViewPixels, AClickOnTheDrawnBattleButtonStartsTheBattle) {
   LoadGame();
   ReadyBoard();  // Battle needs a Zurling on the board and the merge tutorial done
@@ -166,23 +219,33 @@ TEST_F(GameViewPixels, AClickOnTheDrawnBattleButtonStartsTheBattle) {
   const engine::PixelRect battle = RectOf("BattleButton");
   const engine::Vec2 centre = 0.5f * (battle.min + battle.max);
   const engine::Vec2 windowPoint(centre.x * 0.5f, (1920.0f - centre.y) * 0.5f);
-  zurlings::WindowInput input;
-  const engine::Vec2 points(kWidth, kHeight);
-  for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = static_cast<int>(windowPoint.x);
-    e.button.y = static_cast<int>(windowPoint.y);
-    input.Handle(e, points, App().GetInput());
-  }
-  for (int frame = 0; frame < 3; ++frame) {
-    App().GetInput().BeginFrame();
-    input.Feed(App().GetInput(), {0, 0, kWidth, kHeight}, points, points, App().Service<engine::Screen>().Size());
-    Frame();
-  }
+  Mouse(SDL_MOUSEBUTTONDOWN, windowPoint);
+  Mouse(SDL_MOUSEBUTTONUP, windowPoint);
+  FramesWithPointer(3);
   EXPECT_FALSE(ObjectNamed("MergeUI").ActiveInHierarchy()) << "the board's interface hides once Battle is pressed";
   EXPECT_TRUE(ObjectNamed("BattleField").ActiveInHierarchy());
+}
+
+TEST_F(GameViewPixels, AMouseDragUpTheWindowWalksThePlayersCrowdAwayFromTheCamera) {
+  LoadGame();
+  StartBattle();
+  const engine::GameObject& crowd = ObjectNamed("PlayerCult");
+  engine::Vec3 ahead = engine::Camera::Main(Scene())->Owner().Forward();
+  ahead = glm::normalize(engine::Vec3(ahead.x, 0.0f, ahead.z));
+
+  const engine::Vec3 start = crowd.Position();
+  Mouse(SDL_MOUSEBUTTONDOWN, {270.0f, 700.0f});
+  FramesWithPointer(2);
+  Mouse(SDL_MOUSEMOTION, {270.0f, 600.0f});  // 100 points up the window, button held
+  FramesWithPointer(30);
+  const float walked = glm::dot(crowd.Position() - start, ahead);
+  EXPECT_GT(walked, 1.0f) << "half a second of drag";
+
+  Mouse(SDL_MOUSEBUTTONUP, {270.0f, 600.0f});
+  FramesWithPointer(10);  // the crowd comes to a stop
+  const engine::Vec3 stopped = crowd.Position();
+  FramesWithPointer(30);
+  EXPECT_LT(glm::length(crowd.Position() - stopped), 0.1f * walked) << "no drag, no walk";
 }
 
 }  // namespace

@@ -19,7 +19,11 @@ std::vector<ShapeCase> AllShapes() {
           {"cylinder", render::BuildShape(MeshShape::Cylinder), Vec3(0.5f)},
           {"ring", render::BuildShape(MeshShape::Ring), Vec3(0.5f, 0.05f, 0.5f)},
           {"plane", render::BuildShape(MeshShape::Plane), Vec3(0.5f, 0.0f, 0.5f)},
-          {"disc", render::BuildShape(render::ExtraShape::Disc), Vec3(0.5f, 0.0f, 0.5f)}};
+          {"disc", render::BuildShape(render::ExtraShape::Disc), Vec3(0.5f, 0.0f, 0.5f)},
+          {"coarse capsule", render::BuildShape(MeshShape::Capsule, render::ShapeDetail::Coarse),
+           Vec3(0.35f, 0.5f, 0.35f)},
+          {"coarse sphere", render::BuildShape(MeshShape::Sphere, render::ShapeDetail::Coarse), Vec3(0.5f)},
+          {"coarse ring", render::BuildShape(MeshShape::Ring, render::ShapeDetail::Coarse), Vec3(0.5f, 0.05f, 0.5f)}};
 }
 
 // Culling relies on it: every triangle's winding agrees with the outward normals of its corners.
@@ -54,6 +58,22 @@ TEST(GeneratedShapes, FillTheirDocumentedSizeAroundTheOrigin) {
       EXPECT_NEAR(low[axis], -shape.halfExtent[axis], 1e-4f) << shape.name << " axis " << axis;
     }
     EXPECT_LT(shape.mesh.vertices.size(), 65536u) << shape.name << " must fit 16-bit indices";
+  }
+}
+
+// Copies small on screen are drawn coarse to spare the rasteriser: half the segments
+// around, and a sphere or a capsule also half the rows from pole to pole.
+TEST(GeneratedShapes, CoarseRoundShapesHaveFarFewerTriangles) {
+  using engine::MeshShape;
+  const struct {
+    MeshShape shape;
+    float mostShare;  // of the fine shape's triangles
+  } cases[] = {{MeshShape::Capsule, 0.3f}, {MeshShape::Sphere, 0.3f}, {MeshShape::Cylinder, 0.5f},
+               {MeshShape::Ring, 0.5f}};
+  for (const auto& c : cases) {
+    const size_t fine = render::BuildShape(c.shape, render::ShapeDetail::Fine).indices.size();
+    const size_t coarse = render::BuildShape(c.shape, render::ShapeDetail::Coarse).indices.size();
+    EXPECT_LE(static_cast<float>(coarse), c.mostShare * static_cast<float>(fine)) << static_cast<int>(c.shape);
   }
 }
 

@@ -2,13 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <ostream>
 
-#include "characters/Player.h"
 #include "characters/Zurling.h"
-#include "crowd/Ball.h"
-#include "crowd/ChestBox.h"
 #include "crowd/Cult.h"
 #include "data/CoinSystem.h"
 #include "hud/UIManager.h"
@@ -19,6 +15,8 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/Logger.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectNode.h"
@@ -28,14 +26,7 @@ namespace zurlings {
 
 namespace {
 constexpr float kPauseAfterTouch = 0.3f;   // seconds between two touches, as a player's
-constexpr float kPauseBetweenTaps = 0.1f;  // seconds between two taps of a boss duel
 constexpr int kDragFrames = 12;            // frames a drag takes from cell to cell
-constexpr int kSteerFrames = 90;           // frames of one steering stroke
-constexpr float kSteerReach = 150.0f;      // pixels the steering finger moves off its press point
-constexpr float kAtTarget = 1.5f;          // metres from a target that count as being at it
-constexpr float kGiveUpOnTarget = 3.0f;    // game seconds at a target before it is left alone
-// Game seconds of battle after which the player goes for the nearest rival, weaker or not.
-constexpr float kBattleGiveUpSeconds = 120.0f;
 // Dialog buttons, most wanted first: the new-kind panel, the bonus claim, Continue.
 const char* const kDialogButtons[] = {"UnlockedContinue", "ClaimButton", "ContinueButton"};
 
@@ -53,26 +44,6 @@ int LivingMembers(const Cult* crowd) {
   int living = 0;
   for (const Zurling* z : members) living += z->Health() > 0 ? 1 : 0;
   return living;
-}
-
-// A crowd's strength for a fight: the health its living members have left times
-// the damage they deal; of two crowds the stronger outlasts the other.
-double Strength(const Cult& crowd) {
-  double health = 0.0;
-  double damage = 0.0;
-  for (const engine::Ref<Zurling>& member : crowd.Zurlings()) {
-    const Zurling* z = member.Get();
-    if (!z || z->Health() <= 0 || !z->Owner().ActiveInHierarchy()) continue;
-    health += z->Health();
-    damage += z->ZurlingDataInfo() ? z->ZurlingDataInfo()->CardInfo.AttackDamage : 0;
-  }
-  return health * damage;
-}
-
-bool IsRival(const Cult& crowd) {
-  const Player* trainer = crowd.Player();
-  return trainer && trainer->PlayerDataInfo() && trainer->PlayerDataInfo()->PlayerType != PlayerType::CLIENT &&
-         crowd.Owner().ActiveInHierarchy() && !crowd.IsCultDead() && crowd.GetAlieveZurling();
 }
 
 // The screen point under which a Zurling dragged at the depth of from floats over
@@ -107,23 +78,42 @@ void Autoplay::Act(engine::Application& app, float dt) {
     return;
   }
 
+  // The duel has its own thumb; what was under way before it is dropped.
+  if (m_DuelTapping.Act(app, dt)) {
+    m_Gesture.reset();
+    m_Finger = app.GetInput().PointerPosition();
+    return;
+  }
   // The pointer is fed once per frame, so a recording of it replays the same frame.
+  engine::Input& input = app.GetInput();
   bool held = false;
   if (m_Gesture) {
     Gesture& g = *m_Gesture;
-    m_Finger = g.steer ? SteeringFinger(*scene, dt) : g.path[g.step];
+    m_Finger = g.path[g.step];
     held = ++g.step < g.path.size();
     if (!held) {
       m_Gesture.reset();
-      const GameController* controller = GameController::Instance();
-      m_Wait = controller && controller->IsInBossFight() ? kPauseBetweenTaps : kPauseAfterTouch;
+      m_Wait = kPauseAfterTouch;
     }
   } else if ((m_Wait -= dt) <= 0.0f && (m_Gesture = Decide(*scene))) {
-    m_Finger = m_Gesture->path.front();
-    m_Gesture->step = 1;
-    held = true;
+    if (input.PointerHeld()) {
+      // The steering finger is still down: lift it first, so the touch is a new press.
+      m_Gesture->step = 0;
+    } else {
+      m_Finger = m_Gesture->path.front();
+      m_Gesture->step = 1;
+      held = true;
+    }
+  } else if (m_InBattle && !m_ResultSeen) {
+    const std::optional<engine::Vec2> finger = m_Pilot.Finger(app, dt);
+    if (finger) m_Finger = *finger;
+    held = finger.has_value();
+    if (m_Pilot.Heading() != m_Heading) {
+      m_Heading = m_Pilot.Heading();
+      if (!m_Heading.empty()) engine::DebugLog([this] { return "bot: the crowd heads for the nearest " + m_Heading; });
+    }
   }
-  app.GetInput().FeedPointer(m_Finger, held);
+  input.FeedPointer(m_Finger, held);
 }
 
 void Autoplay::BeginLevel(Merging& board) {
@@ -135,9 +125,6 @@ void Autoplay::BeginLevel(Merging& board) {
   m_BattleTime = 0.0f;
   m_InBattle = false;
   m_ResultSeen = false;
-  m_Target = nullptr;
-  m_SecondsAtTarget = 0.0f;
-  m_Unreachable.clear();
   m_Current = LevelReport{};
   m_Current.levelIndex = LevelLoader::RawLevelIdx();
 }
@@ -183,11 +170,7 @@ std::optional<Autoplay::Gesture> Autoplay::Decide(engine::Scene& scene) {
   Merging* board = Merging::Instance();
   if (m_ResultSeen) return std::nullopt;
   if (board && board->IsActiveAndEnabled()) return PlayBoard(scene, *board);
-  if (!m_InBattle) return std::nullopt;
-  // The duel is won by tapping: anywhere, as often as a quick thumb does.
-  if (const GameController* controller = GameController::Instance(); controller && controller->IsInBossFight())
-    return Gesture{{m_SteerOrigin, m_SteerOrigin}, 0};
-  return Steer();
+  return std::nullopt;  // in battle the pilot steers
 }
 
 std::optional<Autoplay::Gesture> Autoplay::PlayBoard(engine::Scene& scene, Merging& board) {
@@ -231,85 +214,6 @@ std::optional<Autoplay::Gesture> Autoplay::PlayBoard(engine::Scene& scene, Mergi
       return battle;
     }
   return std::nullopt;
-}
-
-std::optional<Autoplay::Gesture> Autoplay::Steer() {
-  Gesture g;
-  g.path.assign(kSteerFrames, m_SteerOrigin);
-  g.steer = true;
-  return g;
-}
-
-engine::Vec2 Autoplay::SteeringFinger(engine::Scene& scene, float dt) {
-  const GameController* controller = GameController::Instance();
-  const Cult* crowd = controller ? controller->PlayerCult() : nullptr;
-  const engine::Camera* camera = engine::Camera::Main(scene);
-  engine::GameObject* target = SteeringTarget(scene);
-  if (!crowd || !camera || !target) return m_SteerOrigin;
-  const engine::Vec3 from = crowd->Owner().Position();
-  const engine::Vec3 to = target->Position();
-  const engine::Vec2 want(to.x - from.x, to.z - from.z);
-  if (m_Target.Get() != target) {
-    m_Target = target;
-    m_SecondsAtTarget = 0.0f;
-  }
-  if (glm::length(want) < kAtTarget && (m_SecondsAtTarget += dt) > kGiveUpOnTarget) m_Unreachable.push_back(m_Target);
-  // The crowd walks along the view's rotation of (x, y, y) for a drag (x, y): solve
-  // the two flat components of that for the drag that walks towards the target.
-  const engine::Quat view = camera->Owner().Rotation();
-  const engine::Vec3 a = view * engine::Vec3(1.0f, 0.0f, 0.0f);
-  const engine::Vec3 b = view * engine::Vec3(0.0f, 1.0f, 1.0f);
-  const float det = a.x * b.z - b.x * a.z;
-  if (std::abs(det) < 1e-6f) return m_SteerOrigin;
-  const engine::Vec2 drag((want.x * b.z - b.x * want.y) / det, (a.x * want.y - want.x * a.z) / det);
-  const float length = glm::length(drag);
-  return length > 0.0f ? m_SteerOrigin + drag * (kSteerReach / length) : m_SteerOrigin;
-}
-
-bool Autoplay::Unreachable(const engine::GameObject& target) const {
-  for (const auto& ref : m_Unreachable)
-    if (ref.Get() == &target) return true;
-  return false;
-}
-
-engine::GameObject* Autoplay::SteeringTarget(engine::Scene& scene) const {
-  const GameController* controller = GameController::Instance();
-  const Cult* crowd = controller ? controller->PlayerCult() : nullptr;
-  if (!crowd) return nullptr;
-  const engine::Vec3 at = crowd->Owner().Position();
-  engine::GameObject* best = nullptr;
-  float bestDistance = std::numeric_limits<float>::max();
-  auto consider = [&](engine::GameObject& object) {
-    const float d = engine::FlatDistance(at, object.Position());
-    if (d < bestDistance && !Unreachable(object)) {
-      bestDistance = d;
-      best = &object;
-    }
-  };
-  std::vector<Cult*> crowds;
-  scene.FindObjectsOfType(crowds);
-  if (m_BattleTime <= kBattleGiveUpSeconds) {
-    std::vector<Ball*> balls;
-    scene.FindObjectsOfType(balls);
-    for (Ball* ball : balls)
-      if (!ball->IsCollected()) consider(ball->Owner());
-    std::vector<ChestBox*> chests;
-    scene.FindObjectsOfType(chests);
-    for (ChestBox* chest : chests)
-      if (!chest->IsOpen()) consider(chest->Owner());
-    const int carried = static_cast<int>(crowd->CollectedBalls().size());
-    std::vector<Zurling*> zurlings;
-    scene.FindObjectsOfType(zurlings);
-    for (Zurling* z : zurlings)
-      if (z->IsStray() && z->StrayBallCost() <= carried) consider(z->Owner());
-    const double strength = Strength(*crowd);
-    for (Cult* rival : crowds)
-      if (IsRival(*rival) && Strength(*rival) < strength) consider(rival->Owner());
-  }
-  if (best) return best;
-  for (Cult* rival : crowds)
-    if (IsRival(*rival)) consider(rival->Owner());
-  return best;
 }
 
 std::optional<Autoplay::Gesture> Autoplay::Tap(engine::Scene& scene, const engine::Button* button) const {

@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "app/common/BossDuelTapping.h"
+#include "app/common/CrowdPilot.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Math.h"
 
 namespace engine {
 class Application;
 class Button;
-class GameObject;
 class Scene;
 }  // namespace engine
 
@@ -32,13 +33,11 @@ struct LevelReport {
 // each frame it feeds the pointer (pressed, dragged, released at screen positions);
 // buttons are pressed where their rectangles lie on the screen. On the merge board
 // it merges equal pairs, buys Zurlings while coins and cells last and then presses
-// Battle; in battle it steers the crowd with one finger; on the result screen it
-// claims the bonus or presses Continue; it closes the new-kind panel; in a boss
-// duel it taps. In battle it steers for the nearest ball, chest, stray it has the
-// balls to catch, or rival crowd weaker than its own, and for the nearest rival when
-// none of those is left (or the battle has gone on for long). It reads the scene
-// only to decide where to touch. Deterministic: the same seed, store and
-// frames give the same run.
+// Battle; in battle its thumb is CrowdPilot (catchable strays, balls and chests,
+// weaker rivals, then any rival), in a boss duel BossDuelTapping; on the result
+// screen it claims the bonus or presses Continue; it closes the new-kind panel. It
+// reads the scene only to decide where to touch. Deterministic: the same seed,
+// store and frames give the same run.
 class Autoplay {
  public:
   // Game seconds a level may take before the player gives up on it.
@@ -58,12 +57,10 @@ class Autoplay {
 
  private:
   // A touch in progress: pressed at path.front(), moved along path one point per
-  // frame, released at path.back(). A steering stroke instead keeps the finger down
-  // for path.size() frames, re-aimed every frame from where it went down.
+  // frame, released at path.back().
   struct Gesture {
     std::vector<engine::Vec2> path;
     size_t step = 0;
-    bool steer = false;
   };
 
   void BeginLevel(Merging& board);
@@ -72,13 +69,6 @@ class Autoplay {
   // The next touch, or none when there is nothing to do right now.
   std::optional<Gesture> Decide(engine::Scene& scene);
   std::optional<Gesture> PlayBoard(engine::Scene& scene, Merging& board);
-  std::optional<Gesture> Steer();
-  // Where the steering finger is this frame (dt seconds long): off its press point
-  // towards the target.
-  engine::Vec2 SteeringFinger(engine::Scene& scene, float dt);
-  // What the crowd should walk to now, or none.
-  engine::GameObject* SteeringTarget(engine::Scene& scene) const;
-  bool Unreachable(const engine::GameObject& target) const;
   // A tap on the button's centre, when it is active, interactable and on top there.
   std::optional<Gesture> Tap(engine::Scene& scene, const engine::Button* button) const;
   std::optional<Gesture> TapNamed(engine::Scene& scene, const std::string& name) const;
@@ -88,20 +78,17 @@ class Autoplay {
   int m_Levels;
   std::ostream& m_Out;
   engine::Ref<Merging> m_Board;  // the board of the level being played
+  BossDuelTapping m_DuelTapping;
+  CrowdPilot m_Pilot;
+  std::string m_Heading;  // what the pilot heads for, as last logged
   std::optional<Gesture> m_Gesture;
   engine::Vec2 m_Finger{540.0f, 960.0f};
-  engine::Vec2 m_SteerOrigin{540.0f, 700.0f};  // where the steering finger goes down
   float m_Wait = 0.0f;
   float m_LevelTime = 0.0f;
   float m_BattleTime = 0.0f;
   bool m_InBattle = false;
   bool m_ResultSeen = false;
   bool m_Stuck = false;
-  // A target the crowd stood at for long without taking it (a ball its trigger
-  // volume never reported, say) is left alone for the rest of the level.
-  engine::Ref<engine::GameObject> m_Target;
-  float m_SecondsAtTarget = 0.0f;
-  std::vector<engine::Ref<engine::GameObject>> m_Unreachable;
   LevelReport m_Current;
   std::vector<LevelReport> m_Reports;
 };

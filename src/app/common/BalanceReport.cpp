@@ -14,7 +14,7 @@
 #include <stdexcept>
 
 #include "app/common/BalanceFigures.h"
-#include "app/common/GameProgram.h"
+#include "app/common/ExitCodes.h"
 
 extern char** environ;
 
@@ -91,7 +91,7 @@ std::filesystem::path MakeScratch() {
 
 }  // namespace
 
-bool WriteBalanceReport(const BalanceReportRequest& request, std::ostream& log) {
+int WriteBalanceReport(const BalanceReportRequest& request, std::ostream& log) {
   const std::filesystem::path scratch = MakeScratch();
 
   std::vector<Run> runs(static_cast<size_t>(std::max(request.runs, 0)));
@@ -104,13 +104,14 @@ bool WriteBalanceReport(const BalanceReportRequest& request, std::ostream& log) 
   // At most `parallel` children at a time; the next starts when one ends.
   const size_t parallel = std::max<size_t>(request.parallel, 1);
   size_t next = 0, running = 0;
-  bool allWell = true;
+  // The exit code of the report: that of the first campaign that failed, if any.
+  int failure = 0;
   while (next < runs.size() || running > 0) {
     while (next < runs.size() && running < parallel) {
       runs[next].pid = Start(request, runs[next]);
       if (runs[next].pid < 0) {
         log << "Balance report: could not start " << request.program << "\n";
-        allWell = false;
+        if (failure == 0) failure = ToInt(ExitCode::kUsage);
       } else {
         ++running;
       }
@@ -130,16 +131,18 @@ bool WriteBalanceReport(const BalanceReportRequest& request, std::ostream& log) 
   for (const Run& run : runs) {
     if (run.pid < 0) continue;
     // A campaign whose player got stuck on a level still counts the levels it finished.
-    const bool ended = WIFEXITED(run.status) &&
-                       (WEXITSTATUS(run.status) == 0 || WEXITSTATUS(run.status) == kExitAutoplayStuck);
+    const int stuck = ToInt(ExitCode::kAutoplayStuck);
+    const bool ended =
+        WIFEXITED(run.status) && (WEXITSTATUS(run.status) == 0 || WEXITSTATUS(run.status) == stuck);
     if (!ended) {
       log << "Balance report: the run with seed " << run.seed << " ended with "
           << (WIFEXITED(run.status) ? "exit code " + std::to_string(WEXITSTATUS(run.status)) : std::string("a signal"))
           << "; its output is in " << OutputFile(run) << "\n";
-      allWell = false;
+      if (failure == 0)
+        failure = WIFEXITED(run.status) ? WEXITSTATUS(run.status) : ToInt(ExitCode::kInternalFault);
       continue;
     }
-    if (WEXITSTATUS(run.status) == kExitAutoplayStuck) {
+    if (WEXITSTATUS(run.status) == stuck) {
       ++stoppedEarly;
       log << "Balance report: the run with seed " << run.seed << " stopped on a level without a result; its "
           << "output is in " << OutputFile(run) << "\n";
@@ -149,24 +152,24 @@ bool WriteBalanceReport(const BalanceReportRequest& request, std::ostream& log) 
       attempts.insert(attempts.end(), figures.begin(), figures.end());
     } catch (const std::runtime_error& e) {
       log << "Balance report: " << e.what() << "\n";
-      allWell = false;
+      if (failure == 0) failure = ToInt(ExitCode::kInternalFault);
     }
   }
-  if (!allWell) return false;
+  if (failure != 0) return failure;
 
   std::ofstream page(request.output, std::ios::binary | std::ios::trunc);
   page << BalanceReportHtml(SummariseByLevel(attempts), request.runs, request.levels, stoppedEarly);
   page.close();
   if (!page) {
     log << "Balance report: could not write " << request.output << "\n";
-    return false;
+    return ToInt(ExitCode::kUsage);
   }
   // The scratch folder stays while an output it names may be wanted.
   std::error_code ignored;
   if (stoppedEarly == 0) std::filesystem::remove_all(scratch, ignored);
   log << "Balance report: " << request.runs << " runs of " << request.levels << " levels written to "
       << request.output << "\n";
-  return true;
+  return ToInt(ExitCode::kOk);
 }
 
 int RunBalanceReport(const CommandLine& options) {
@@ -178,7 +181,7 @@ int RunBalanceReport(const CommandLine& options) {
   request.runs = options.runs;
   request.firstSeed = options.seed;
   request.parallel = std::max(1u, std::thread::hardware_concurrency());
-  return WriteBalanceReport(request, std::cout) ? 0 : 1;
+  return WriteBalanceReport(request, std::cout);
 }
 
 }  // namespace zurlings

@@ -23,14 +23,12 @@ struct BalanceReportRequest {
   unsigned parallel = 1;
 };
 
-// Plays the campaigns, then writes the page. Returns true when every run ended
-// well and the page is written; otherwise says on log which run failed (its exit
-// and the file holding its output) and writes no page.
-bool WriteBalanceReport(const BalanceReportRequest& request, std::ostream& log);
-
-}  // namespace zurlings
-
-namespace zurlings {
+// Plays the campaigns, then writes the page. Returns 0 when every campaign ended
+// well (or stopped on a level without a result, which the page names) and the page
+// is written; otherwise says on log which campaign failed (its exit and the file
+// holding its output), writes no page and returns the failed campaign's exit code
+// (kUsage when the program cannot start or the page cannot be written).
+int WriteBalanceReport(const BalanceReportRequest& request, std::ostream& log);
 
 // --report: the request from the command line (this program, --assets, --autoplay N,
 // --runs R, seeds from --seed, one campaign per core at a time). Returns the exit code.

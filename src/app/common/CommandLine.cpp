@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "app/common/ExitCodes.h"
+
 namespace zurlings {
 
 namespace {
@@ -128,7 +130,8 @@ std::string UsageText() {
          "                  (default $ZURLINGS_DATA_DIR, else $XDG_DATA_HOME/zurlings,\n"
          "                   else ~/.local/share/zurlings)\n"
          "  --assets DIR    folder of the authored content (default: the built-in assets)\n"
-         "  --help          show this text\n";
+         "  --help          show this text\n" +
+         ExitCodeHelp();
 }
 
 }  // namespace zurlings

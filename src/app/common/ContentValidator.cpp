@@ -2,33 +2,72 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
+#include <unordered_set>
 
+#include "crowd/CrowdContentCheck.h"
 #include "data/CatalogueCheck.h"
 #include "level/DiffecultyModifierCheck.h"
+#include "level/ReachableLevels.h"
 #include "platform/animation/AnimatorControllerCache.h"
 #include "platform/content/AssetLoader.h"
 #include "platform/content/ContentError.h"
+#include "platform/content/Template.h"
+#include "platform/content/TemplateCycles.h"
 #include "platform/core/Application.h"
 
 namespace zurlings {
 
 namespace {
+
 // The resource path of a file under root ("levels/Gameplay 0 Variant").
 std::string ResourcePathOf(const std::filesystem::path& root, const std::filesystem::path& file) {
   std::filesystem::path rel = std::filesystem::relative(file, root);
   rel.replace_extension();
   return rel.generic_string();
 }
+
+// Collects faults, each told once: a fault met again through another file that
+// refers to it (or through the catalogue check) adds nothing.
+class FaultList {
+ public:
+  explicit FaultList(ContentReport& report) : m_Report(report) {}
+  void Error(const engine::ContentError& e) { Add(m_Report.errors, e.Cause()); }
+  void Error(const std::string& line) { Add(m_Report.errors, line); }
+  void Warning(const std::string& line) { Add(m_Report.warnings, line); }
+
+ private:
+  void Add(std::vector<std::string>& lines, const std::string& line) {
+    if (m_Told.insert(line).second) lines.push_back(line);
+  }
+  ContentReport& m_Report;
+  std::unordered_set<std::string> m_Told;
+};
+
+// A template that spawns itself, told once per cycle however many members it has.
+void CheckSelfSpawn(engine::AssetLoader& assets, const engine::Template& t, std::set<std::set<std::string>>& cycles,
+                    FaultList& faults) {
+  const std::vector<std::string> chain = engine::FindSelfSpawnChain(assets, t);
+  if (chain.empty()) return;
+  std::set<std::string> members(chain.begin(), chain.end() - 1);  // the last step repeats the first
+  if (!cycles.insert(std::move(members)).second) return;
+  std::string text;
+  for (const std::string& step : chain) text += (text.empty() ? "" : " -> ") + step;
+  faults.Error(t.Path() + ": spawns itself without end when instantiated: " + text);
+}
+
 }  // namespace
 
 ContentReport ValidateContent(engine::Application& app) {
   ContentReport report;
+  FaultList faults(report);
   engine::AssetLoader& assets = app.Assets();
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(assets.Root()))
     if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
   std::sort(files.begin(), files.end());  // the same order on every machine
 
+  std::set<std::set<std::string>> cycles;
   for (const auto& file : files) {
     const std::string path = ResourcePathOf(assets.Root(), file);
     ++report.filesChecked;
@@ -36,17 +75,22 @@ ContentReport ValidateContent(engine::Application& app) {
       const nlohmann::json doc = assets.ReadJson(path);
       if (!doc.is_object()) throw engine::ContentError(path, "", "", "expected a JSON object");
       if (doc.contains("root") || doc.contains("objects")) {
-        assets.LoadTemplate(path);
+        const engine::Template& loaded = *assets.LoadTemplate(path).Get();
+        CheckSelfSpawn(assets, loaded, cycles, faults);
+        for (const auto& root : loaded.Roots())
+          for (std::string& line : CheckCrowds(path, *root)) faults.Warning(line);
       } else if (doc.contains("states")) {
         app.Service<engine::AnimatorControllerCache>().Load(assets, path);
       }
-      // Data assets ("type"), manifests and the scene list are read through their users.
+      // Data assets ("type") and manifests are read through their users.
     } catch (const engine::ContentError& e) {
-      report.errors.push_back(e.what());
+      faults.Error(e);
     }
   }
-  for (std::string& line : CheckCatalogue(assets)) report.warnings.push_back(std::move(line));
-  for (std::string& line : CheckDiffecultyRosters(assets)) report.warnings.push_back(std::move(line));
+  // What the game meets before play: the scene list, its scenes, every level they reach.
+  CheckReachableContent(assets, [&](const engine::ContentError& e) { faults.Error(e); });
+  for (const std::string& line : CheckCatalogue(assets)) faults.Warning(line);
+  for (const std::string& line : CheckDiffecultyRosters(assets)) faults.Warning(line);
   return report;
 }
 

@@ -16,9 +16,11 @@ struct ContentReport {
 };
 
 // Loads every content file under the application's assets folder the way the game
-// would (scenes and templates, animation controllers, data assets through them) and
-// checks the catalogue's rules. Each line names the file and, where known, the object
-// and field.
+// would (scenes and templates, animation controllers, data assets through them),
+// everything play reaches (the scene list, its scenes, every level template up to
+// TotalLevelCount), refuses templates that spawn themselves without end, and checks
+// the catalogue's rules. Each line names the file and, where known, the object and
+// field; each fault is told once, however many files refer to it.
 ContentReport ValidateContent(engine::Application& app);
 
 }  // namespace zurlings

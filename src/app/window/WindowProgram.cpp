@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <iostream>
 #include <thread>
 
 #include <SDL.h>
 
-#include "app/common/Autoplay.h"
 #include "app/common/GameProgram.h"
 #include "app/window/WindowInput.h"
 #include "platform/camera/Screen.h"
@@ -25,7 +23,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr float kFixedFrame = 1.0f / 60.0f;
 constexpr long kDefaultScreenshotFrames = 60;
 constexpr int kDefaultFrameRate = 60;
 // A frame longer than this (a stall, a debugger) counts as this much game time.
@@ -116,21 +113,18 @@ int RunWindow(engine::Application& app, const CommandLine& options) {
 int RunScreenshot(engine::Application& app, const CommandLine& options) {
   render::RenderWindow window(WindowOf(options, false));
   render::GameView view(app.Assets().Root());
-  app.LoadScene(0);
-  Autoplay bot(options.autoplayLevels, std::cout);
-  const long frames = std::max(options.frames.value_or(kDefaultScreenshotFrames), 1L);
-  for (long frame = 0; frame < frames; ++frame) {
-    app.GetInput().BeginFrame();
-    if (options.bot) bot.Act(app, kFixedFrame);
-    app.Frame(kFixedFrame);
-  }
+  // The frames and their input are exactly a headless run's; only the default length is shorter.
+  CommandLine run = options;
+  if (!run.frames) run.frames = kDefaultScreenshotFrames;
+  const int result = RunHeadless(app, run);
   const render::PixelViewport viewport =
       render::LetterboxViewport(options.windowWidth, options.windowHeight, GameAspect(app));
   const render::FrameStats stats = view.Render(app, viewport.width, viewport.height);
   render::WritePng(*options.screenshot, view.Picture().Width(), view.Picture().Height(), view.Picture().ReadPixels());
-  std::printf("zurlings: frame %ld written to %s (%d x %d pixels, %d draw calls)\n", frames,
-              options.screenshot->string().c_str(), view.Picture().Width(), view.Picture().Height(), stats.drawCalls);
-  return 0;
+  std::printf("zurlings: frame %llu written to %s (%d x %d pixels, %d draw calls)\n",
+              static_cast<unsigned long long>(app.Clock().FrameCount()), options.screenshot->string().c_str(),
+              view.Picture().Width(), view.Picture().Height(), stats.drawCalls);
+  return result;
 }
 
 }  // namespace zurlings

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/common/CommandLine.h"
+#include "app/common/ExitCodes.h"
 
 namespace engine {
 class Application;
@@ -10,7 +11,7 @@ namespace zurlings {
 
 // Exit code when a window was needed (--screenshot) and none could be opened: no
 // display, no OpenGL 3.3 context, or an older OpenGL.
-inline constexpr int kExitNoWindow = 5;
+inline constexpr int kExitNoWindow = ToInt(ExitCode::kNoWindow);
 // Levels the built-in player plays when a plain run finds no display.
 inline constexpr int kFallbackLevels = 3;
 
@@ -29,8 +30,9 @@ int RunGame(engine::Application& app, const CommandLine& options);
 // Throws render::RenderError when the window cannot be opened.
 int RunWindow(engine::Application& app, const CommandLine& options);
 
-// Runs options.frames (default 60) frames of 1/60 s, with the built-in player when
-// asked, in a hidden window and writes the last one to options.screenshot.
+// Runs the frames of a headless run (RunHeadless: fixed 1/60 s frames with its input,
+// 60 of them when --frames is not given) in a hidden window and writes the last one
+// to options.screenshot. Returns the headless run's exit code.
 // Throws render::RenderError when the window cannot be opened or the file written.
 int RunScreenshot(engine::Application& app, const CommandLine& options);
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/content/ContentError.h"
+#include "platform/content/ContentJson.h"
 #include "platform/content/FieldCodec.h"
 #include "platform/content/Template.h"
 #include "platform/content/TemplateLoader.h"
@@ -35,30 +36,42 @@ nlohmann::json AssetLoader::ReadJson(const std::string& resourcePath) const {
   if (!in) throw ContentError(resourcePath, "", "", "cannot read " + file.string());
   std::stringstream text;
   text << in.rdbuf();
-  try {
-    return nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    throw ContentError(resourcePath, "", "", std::string("malformed JSON: ") + e.what());
-  }
+  return ParseContentJson(text.str(), resourcePath);
 }
 
-std::shared_ptr<Template> AssetLoader::LoadTemplateFile(const std::string& resourcePath) {
-  if (auto it = m_Templates.find(resourcePath); it != m_Templates.end()) return it->second;
+void AssetLoader::ThrowIfFailedBefore(const std::string& resourcePath) const {
+  if (auto it = m_Failed.find(resourcePath); it != m_Failed.end()) throw it->second;
+}
+
+const Template* AssetLoader::LoadTemplateFile(const std::string& resourcePath) {
+  if (auto it = m_Templates.find(resourcePath); it != m_Templates.end()) return it->second.get();
+  ThrowIfFailedBefore(resourcePath);
   // Cached before it is read, so templates that name each other share one entry.
-  auto made = std::make_shared<Template>(resourcePath);
-  m_Templates.emplace(resourcePath, made);
+  Template* made = m_Templates.emplace(resourcePath, std::make_unique<Template>(resourcePath)).first->second.get();
   try {
     TemplateLoader(*this).Load(*made, ReadJson(resourcePath));
-  } catch (...) {
-    m_Templates.erase(resourcePath);
+  } catch (const ContentError& e) {
+    // Templates read meanwhile may name the failed one: it stays alive, never ready.
+    auto node = m_Templates.extract(resourcePath);
+    m_Broken.push_back(std::move(node.mapped()));
+    m_Failed.emplace(resourcePath, e);
     throw;
   }
   return made;
 }
 
+bool AssetLoader::Exists(const std::string& resourcePath) const {
+  std::error_code error;
+  const bool found = std::filesystem::is_regular_file(FileOf(resourcePath), error);
+  // A path the file system cannot even look up (too long, say) is a fault, not a missing file.
+  if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory)
+    throw ContentError(resourcePath, "", "", "cannot be looked up: " + error.message());
+  return found;
+}
+
 TemplateRef AssetLoader::TryLoadTemplate(const std::string& resourcePath) {
-  if (m_Templates.find(resourcePath) == m_Templates.end() &&
-      !std::filesystem::is_regular_file(FileOf(resourcePath)))
+  if (m_Templates.find(resourcePath) == m_Templates.end() && m_Failed.find(resourcePath) == m_Failed.end() &&
+      !Exists(resourcePath))
     return {};
   return TemplateRef(LoadTemplateFile(resourcePath));
 }
@@ -79,6 +92,7 @@ const std::vector<std::string>& AssetLoader::SceneList() {
       if (!s.is_string()) throw ContentError("scenes", "", "scenes", "expected scene paths as texts");
       list.push_back(s.get<std::string>());
     }
+    if (list.empty()) throw ContentError("scenes", "", "scenes", "names no scene: the game has nothing to start");
     m_Scenes = std::move(list);
   }
   return *m_Scenes;
@@ -86,9 +100,18 @@ const std::vector<std::string>& AssetLoader::SceneList() {
 
 const nlohmann::json* AssetLoader::SpriteInfo(const std::string& name) {
   if (!m_Sprites) {
-    const std::filesystem::path file = FileOf("sprites/manifest");
-    m_Sprites = std::filesystem::is_regular_file(file) ? ReadJson("sprites/manifest") : nlohmann::json::object();
-    if (!m_Sprites->is_object()) throw ContentError("sprites/manifest", "", "", "expected an object of sprites");
+    static const std::string kManifest = "sprites/manifest";
+    ThrowIfFailedBefore(kManifest);
+    try {
+      if (!Exists(kManifest))
+        throw ContentError(kManifest, "", "", "missing: " + FileOf(kManifest).string() + " names every sprite");
+      nlohmann::json doc = ReadJson(kManifest);
+      if (!doc.is_object()) throw ContentError(kManifest, "", "", "expected an object of sprites");
+      m_Sprites = std::move(doc);
+    } catch (const ContentError& e) {
+      m_Failed.emplace(kManifest, e);  // one fault, told once, not once per sprite
+      throw;
+    }
   }
   auto it = m_Sprites->find(name);
   return it == m_Sprites->end() ? nullptr : &*it;
@@ -105,18 +128,20 @@ std::shared_ptr<void> AssetLoader::LoadData(
       throw ContentError(resourcePath, "", "type", "is a " + it->second.type + ", expected a " + typeName);
     return it->second.value;
   }
-  nlohmann::json doc = ReadJson(resourcePath);
-  if (!doc.is_object() || !doc.contains("type") || doc["type"] != typeName)
-    throw ContentError(resourcePath, "", "type", "expected a data asset of type " + typeName);
+  ThrowIfFailedBefore(resourcePath);
   std::shared_ptr<void> value = make();
-  m_Data.emplace(resourcePath, DataEntry{typeName, value});
   try {
+    nlohmann::json doc = ReadJson(resourcePath);
+    if (!doc.is_object() || !doc.contains("type") || doc["type"] != typeName)
+      throw ContentError(resourcePath, "", "type", "expected a data asset of type " + typeName);
+    m_Data.emplace(resourcePath, DataEntry{typeName, value});
     doc.erase("type");
-    DecodeContext ctx{*this, resourcePath, "", "", {}, {}};
+    DecodeContext ctx{*this, resourcePath, "", "", {}, {}, {}};
     fill(value.get(), doc, ctx);
     for (auto& fix : ctx.fixups) fix();
-  } catch (...) {
+  } catch (const ContentError& e) {
     m_Data.erase(resourcePath);
+    m_Failed.emplace(resourcePath, e);
     throw;
   }
   return value;
@@ -133,7 +158,7 @@ TemplateRef ResolveTemplateReference(AssetLoader& assets, const std::string& pat
     return t;
   } catch (const ContentError& e) {
     if (e.File() == ctx.file) throw;
-    ctx.Fail(std::string("referenced template is broken: ") + e.what());
+    ctx.FailBecause("referenced template is broken: ", e);
   }
 }
 
@@ -144,12 +169,28 @@ std::shared_ptr<void> ResolveDataAsset(AssetLoader& assets, const std::string& p
   try {
     return assets.LoadData(path, typeName, make, fill);
   } catch (const ContentError& e) {
-    ctx.Fail(std::string("referenced data asset is broken: ") + e.what());
+    ctx.FailBecause("referenced data asset is broken: ", e);
   }
+}
+
+std::string FormatNumber(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+void ExpectRequiredFields(const std::vector<FieldInfo>& fields, const nlohmann::json& entry, DecodeContext& ctx) {
+  const std::string outer = ctx.field;
+  for (const FieldInfo& f : fields)
+    if (f.required && !entry.contains(f.name)) {
+      ctx.field = outer.empty() ? f.name : outer + "." + f.name;
+      ctx.Fail("required field is missing");
+    }
 }
 
 void DecodeRecord(void* record, const std::vector<FieldInfo>& fields, const nlohmann::json& j, DecodeContext& ctx) {
   ctx.Expect(j.is_object(), "expected an object of fields");
+  ExpectRequiredFields(fields, j, ctx);
   const std::string outer = ctx.field;
   for (const auto& [key, value] : j.items()) {
     const FieldInfo* field = nullptr;

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/ContentError.h"
 #include "platform/content/TemplateRef.h"
 
 namespace engine {
@@ -23,7 +24,8 @@ struct DecodeContext;
 // Finds and caches authored content under the assets folder by resource path:
 // "levels/Gameplay 0 Variant" names assets/levels/Gameplay 0 Variant.json. Paths that
 // would leave the assets folder are refused. Content is loaded once and kept for the
-// application's life.
+// application's life; a file that failed to load is remembered with its fault, which
+// is raised again for every later use without reading the file again.
 class AssetLoader {
  public:
   AssetLoader(std::filesystem::path root, ObjectRegistry& objects, TypeRegistry& types);
@@ -34,6 +36,9 @@ class AssetLoader {
   std::filesystem::path FileOf(const std::string& resourcePath, const char* extension = ".json") const;
   // Parsed JSON of a content file; throws ContentError when missing or malformed.
   nlohmann::json ReadJson(const std::string& resourcePath) const;
+  // True when the content file exists; throws ContentError for a path the file
+  // system cannot look up (too long, say).
+  bool Exists(const std::string& resourcePath) const;
 
   // The template at path, or an empty reference when no such file exists. A file
   // that exists but is broken throws ContentError.
@@ -56,12 +61,16 @@ class AssetLoader {
   TypeRegistry& Types() { return m_Types; }
 
  private:
-  std::shared_ptr<Template> LoadTemplateFile(const std::string& resourcePath);
+  const Template* LoadTemplateFile(const std::string& resourcePath);
+  void ThrowIfFailedBefore(const std::string& resourcePath) const;
 
   std::filesystem::path m_Root;
   ObjectRegistry& m_Objects;
   TypeRegistry& m_Types;
-  std::unordered_map<std::string, std::shared_ptr<Template>> m_Templates;
+  // Owns every template; references to them do not.
+  std::unordered_map<std::string, std::unique_ptr<Template>> m_Templates;
+  std::vector<std::unique_ptr<Template>> m_Broken;  // failed, kept for references into them
+  std::unordered_map<std::string, ContentError> m_Failed;
   struct DataEntry {
     std::string type;
     std::shared_ptr<void> value;

@@ -31,8 +31,14 @@ struct DecodeContext {
   std::string field;
   std::unordered_map<std::string, GameObject*> ids;
   std::vector<std::function<void()>> fixups;
+  // Templates this file names in component fields or places as instances.
+  std::vector<TemplateLink> links;
 
   [[noreturn]] void Fail(const std::string& what) const { throw ContentError(file, object, field, what); }
+  // Fails here as a consequence of a fault in another file.
+  [[noreturn]] void FailBecause(const std::string& what, const ContentError& cause) const {
+    throw ContentError(file, object, field, what + cause.what()).Because(cause);
+  }
   void Expect(bool ok, const char* what) const {
     if (!ok) Fail(what);
   }
@@ -113,6 +119,8 @@ template <>
 struct FieldCodec<int> : PlainCopy<int> {
   static void Decode(const nlohmann::json& j, int& out, DecodeContext& ctx) {
     ctx.Expect(j.is_number_integer(), "expected a whole number");
+    // Whole numbers past the signed 64-bit range arrive unsigned: never read them as negative.
+    ctx.Expect(!j.is_number_unsigned() || j.get<uint64_t>() <= INT32_MAX, "number out of the 32-bit range");
     const auto v = j.get<int64_t>();
     ctx.Expect(v >= INT32_MIN && v <= INT32_MAX, "number out of the 32-bit range");
     out = static_cast<int>(v);
@@ -174,6 +182,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
         ctx.Fail("unknown value '" + s + "'");
       }
       ctx.Expect(j.is_number_integer(), "expected a value name or number");
+      ctx.Expect(!j.is_number_unsigned() || j.get<uint64_t>() < names.size(), "value out of range");
       const auto v = j.get<int64_t>();
       ctx.Expect(v >= 0 && static_cast<size_t>(v) < names.size(), "value out of range");
       out = static_cast<E>(v);
@@ -226,6 +235,7 @@ struct FieldCodec<TemplateRef> : PlainCopy<TemplateRef> {
     ctx.Expect(j.is_object() && j.size() == 1 && j.contains("template") && j["template"].is_string(),
                "expected {\"template\": \"<path>\"} or null");
     out = ResolveTemplateReference(ctx.assets, j["template"].get<std::string>(), ctx);
+    ctx.links.push_back({out.Path(), ctx.object, ctx.field});
   }
 };
 
@@ -247,6 +257,12 @@ struct FieldCodec<std::vector<V>> {
     for (size_t i = 0; i < from.size(); ++i) CopyField(from[i], to[i], ctx);
   }
 };
+
+// A number as an author would write it ("1", "0.5"), for messages.
+std::string FormatNumber(double value);
+
+// Refuses a component or record entry that leaves out a required field.
+void ExpectRequiredFields(const std::vector<FieldInfo>& fields, const nlohmann::json& entry, DecodeContext& ctx);
 
 // Plain records with a Describe list are JSON objects of their fields.
 void DecodeRecord(void* record, const std::vector<FieldInfo>& fields, const nlohmann::json& j, DecodeContext& ctx);
@@ -289,6 +305,17 @@ Fields<T>& Fields<T>::Add(std::string name, V Base::*member) {
     CopyField(static_cast<const T*>(from)->*member, static_cast<T*>(to)->*member, ctx);
   };
   m_Fields.push_back(std::move(info));
+  return *this;
+}
+
+template <class T>
+Fields<T>& Fields<T>::AtLeast(double minimum) {
+  FieldInfo& field = m_Fields.back();
+  field.decode = [minimum, decode = std::move(field.decode)](void* object, const nlohmann::json& j,
+                                                             DecodeContext& ctx) {
+    decode(object, j, ctx);
+    if (j.is_number() && !(j.get<double>() >= minimum)) ctx.Fail("must be at least " + FormatNumber(minimum));
+  };
   return *this;
 }
 

@@ -19,6 +19,8 @@ struct FieldInfo {
   std::string name;
   std::function<void(void* object, const nlohmann::json& value, DecodeContext& ctx)> decode;
   std::function<void(const void* from, void* to, CloneContext& ctx)> copy;
+  // Content must always give it: a component or record without it is refused.
+  bool required = false;
 };
 
 // A method that animation events (and other by-name calls) may invoke.
@@ -35,6 +37,14 @@ class Fields {
   // Binds the authored name to a member of T or of one of its bases.
   template <class V, class Base>
   Fields& Add(std::string name, V Base::*member);
+  // Marks the field added last as one every authored component or record must give;
+  // fields not marked keep the default written beside their member.
+  Fields& Required() {
+    m_Fields.back().required = true;
+    return *this;
+  }
+  // Refuses an authored number below minimum in the field added last.
+  Fields& AtLeast(double minimum);
   // Binds a parameterless method for calls by name (animation events).
   template <class Base>
   Fields& Method(std::string name, void (Base::*method)());

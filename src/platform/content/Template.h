@@ -25,11 +25,15 @@ class Template {
   bool IsScene() const { return m_IsScene; }
   // True once the file is completely loaded (false while it is still being read).
   bool IsReady() const { return m_Ready; }
+  // Every template this file names in component fields or places as an instance, in
+  // file order (data assets it names are not followed).
+  const std::vector<TemplateLink>& Links() const { return m_Links; }
 
  private:
   friend class TemplateLoader;
   std::string m_Path;
   std::vector<std::unique_ptr<GameObject>> m_Roots;
+  std::vector<TemplateLink> m_Links;
   float m_FixedDeltaTime = 0.0f;
   bool m_IsScene = false;
   bool m_Ready = false;

@@ -19,7 +19,7 @@ bool IsObjectKey(const std::string& key) {
 }  // namespace
 
 void TemplateLoader::Load(Template& into, const nlohmann::json& doc) {
-  DecodeContext ctx{m_Assets, into.Path(), "", "", {}, {}};
+  DecodeContext ctx{m_Assets, into.Path(), "", "", {}, {}, {}};
   ctx.Expect(doc.is_object(), "expected a content object at the top of the file");
   if (doc.contains("root")) {
     for (const auto& [key, value] : doc.items()) {
@@ -47,6 +47,7 @@ void TemplateLoader::Load(Template& into, const nlohmann::json& doc) {
     ctx.Fail("expected \"root\" (a template) or \"objects\" (a scene)");
   }
   for (auto& fix : ctx.fixups) fix();
+  into.m_Links = std::move(ctx.links);
   into.m_Ready = true;
 }
 
@@ -75,6 +76,7 @@ std::unique_ptr<GameObject> TemplateLoader::BuildObject(const nlohmann::json& no
     TemplateRef nested = ResolveTemplateReference(m_Assets, node["template"].get<std::string>(), ctx);
     if (!nested.Get()->IsReady() || nested.Get()->IsScene() || !nested.Root())
       ctx.Fail("template '" + nested.Path() + "' cannot be placed here (it contains itself or is a scene)");
+    ctx.links.push_back({nested.Path(), ctx.object, ctx.field});
     const GameObject* source = nested.Root();
     auto copies = TemplateCloner(m_Assets.Objects(), m_Assets.Types()).Clone({&source, 1}, nullptr);
     object = std::move(copies.front());
@@ -188,6 +190,8 @@ void TemplateLoader::BuildComponents(GameObject& object, const nlohmann::json& l
     std::unique_ptr<Component> made = type->Create();
     Component* c = made.get();
     object.Attach(std::move(made), type);  // no scene: nothing awakes
+    ctx.field = typeName;
+    ExpectRequiredFields(type->FieldList(), entry, ctx);
     DecodeFields(*c, *type, entry, ctx);
   }
   ctx.field.clear();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
 namespace engine {
@@ -8,15 +7,25 @@ namespace engine {
 class GameObject;
 class Template;
 
+// Where one template names another: in a component field (spawned at run time) or as
+// a placed instance. object and field say where, for messages.
+struct TemplateLink {
+  std::string target;
+  std::string object;
+  std::string field;
+};
+
 // A reference to an authored template (by resource path). Templates are content:
-// loaded once, shared, never changed, and they outlive scenes.
+// loaded once, never changed, owned by the asset loader and kept for the
+// application's life, so they outlive scenes. A reference does not own its template:
+// templates and data assets name each other freely without keeping each other alive.
 class TemplateRef {
  public:
   TemplateRef() = default;
-  explicit TemplateRef(std::shared_ptr<const Template> t) : m_Template(std::move(t)) {}
+  explicit TemplateRef(const Template* t) : m_Template(t) {}
 
   explicit operator bool() const { return m_Template != nullptr; }
-  const Template* Get() const { return m_Template.get(); }
+  const Template* Get() const { return m_Template; }
   // The template's root object (never awake, never in a scene), or nullptr.
   const GameObject* Root() const;
   // The component T on the template's root, for reading authored data without an
@@ -27,7 +36,7 @@ class TemplateRef {
   friend bool operator==(const TemplateRef& a, const TemplateRef& b) { return a.m_Template == b.m_Template; }
 
  private:
-  std::shared_ptr<const Template> m_Template;
+  const Template* m_Template = nullptr;
 };
 
 }  // namespace engine

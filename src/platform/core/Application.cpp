@@ -19,13 +19,21 @@ Application* g_Current = nullptr;
 }  // namespace
 
 Application::Application(ApplicationConfig config)
-    : m_Random(config.seed),
+    : m_HeldForLife(std::move(config.heldForLife)),
+      m_Random(config.seed),
       m_Types(std::make_unique<TypeRegistry>()),
       m_Assets(std::make_unique<AssetLoader>(config.assetRoot, m_Objects, *m_Types)) {
   if (g_Current) throw std::logic_error("only one Application may exist at a time");
   m_Logger.SetEcho(config.echoLog);
   m_Logger.SetLevel(config.logLevel);
-  if (!config.logFile.empty()) m_Logger.OpenFile(config.logFile);
+  if (!config.logFile.empty()) {
+    if (config.logFileLimit != 0) {
+      m_Logger.StartFile(config.logFile, config.logFileLimit);
+    } else {
+      m_Logger.OpenFile(config.logFile);
+    }
+  }
+  if (!config.runStartLine.empty()) m_Logger.Write(config.runStartLine);
   m_Store = config.openStore ? config.openStore(m_Logger) : nullptr;
   if (!m_Store) m_Store = std::make_unique<MemoryKeyValueStore>();
   g_Current = this;
@@ -65,6 +73,7 @@ void Application::LoadSceneNow(int buildIndex) {
   if (!content.Get()->IsScene()) throw ContentError(path, "", "", "is a template, not a scene");
   m_Scene.reset();  // every object, timer, tween and subscription of the old scene ends here
   m_Scene = std::make_unique<Scene>(*this, path, buildIndex);
+  ++m_SceneLoads;
   m_Scene->SetFixedDeltaTime(content.Get()->FixedDeltaTime());
   for (auto& setup : m_SceneSetups) setup(*m_Scene);
   std::vector<const GameObject*> roots;

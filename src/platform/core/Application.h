@@ -1,9 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <type_traits>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
@@ -34,6 +36,13 @@ struct ApplicationConfig {
   // unset: a fresh in-memory store.
   std::function<std::unique_ptr<KeyValueStore>(Logger&)> openStore;
   std::filesystem::path logFile;          // empty: log to stderr only
+  // Bound of the log file: 0 appends without end; otherwise each run starts a
+  // fresh file, the previous one kept beside it (Logger::StartFile).
+  std::uintmax_t logFileLimit = 0;
+  std::string runStartLine{};             // first line of the run's log, when not empty
+  // Held until everything else of the application has ended (the game's lock
+  // on its data directory); may be null.
+  std::shared_ptr<const void> heldForLife{};
   bool echoLog = true;                    // copy log lines to stderr
   LogLevel logLevel = LogLevel::Info;     // Debug: also the system's debug lines
   uint64_t seed = 1;                      // seed of the game's random source
@@ -77,6 +86,8 @@ class Application {
   void LoadScene(int buildIndex);
   // An empty scene for tests and tools.
   Scene& LoadEmptyScene(std::string name = "Empty");
+  // Scenes loaded from content so far (each reload counts).
+  long SceneLoads() const { return m_SceneLoads; }
   // Runs one frame of dt seconds: clock, scene frame, then a pending scene load.
   void Frame(float dt);
   bool InFrame() const { return m_InFrame; }
@@ -96,6 +107,7 @@ class Application {
  private:
   void LoadSceneNow(int buildIndex);
 
+  std::shared_ptr<const void> m_HeldForLife;  // released last
   ObjectRegistry m_Objects;  // first member: outlives everything that holds a Ref
   Logger m_Logger;
   std::unique_ptr<KeyValueStore> m_Store;
@@ -110,6 +122,7 @@ class Application {
   std::vector<std::function<void(Scene&)>> m_SceneSetups;
   std::unique_ptr<Scene> m_Scene;
   int m_PendingLoad = -1;
+  long m_SceneLoads = 0;
   bool m_InFrame = false;
 };
 

@@ -5,6 +5,13 @@
 
 namespace engine {
 
+// The frame loop's pace depends on it (see the member list).
+static_assert(sizeof(Component) <= 56, "the engine's part of a component grew past 56 bytes");
+
+void Component::FixedUpdate() {}
+void Component::Update() {}
+void Component::LateUpdate() {}
+
 Scene& Component::GetScene() const { return *m_Owner->GetScene(); }
 
 void Component::SetEnabled(bool enabled) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/ComponentMemory.h"
 #include "platform/core/ComponentPhases.h"
 #include "platform/core/ObjectRegistry.h"
 #include "platform/core/Ref.h"
@@ -33,6 +34,10 @@ class Component : public Referable {
   Component() = default;
   ~Component() override = default;
 
+  // Components live in the engine's component memory (see ComponentMemory.h).
+  static void* operator new(std::size_t size) { return detail::AllocateComponent(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { detail::FreeComponent(block, size); }
+
   GameObject& Owner() const { return *m_Owner; }
   Scene& GetScene() const;
   // The registered type (name and fields) this component was created as.
@@ -54,9 +59,11 @@ class Component : public Referable {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // Defined out of line, so that a frame phase calls the component's own hook
+  // straight through the vtable instead of first testing for the empty default.
+  virtual void FixedUpdate();
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -81,21 +88,23 @@ class Component : public Referable {
   // Recomputes m_ActiveAndEnabled from the flags and the owner's activation.
   void RefreshActiveAndEnabled();
 
+  // Packed so that the engine's part of a component is 56 bytes with its vtable
+  // pointer: a component with two floats of its own fills one cache line.
   GameObject* m_Owner = nullptr;
   const ComponentType* m_Type = nullptr;
-  bool m_Enabled = true;
-  bool m_Awoken = false;
-  bool m_Started = false;
-  bool m_Destroyed = false;
-  // Whether OnEnable ran last (so OnEnable / OnDisable always alternate).
-  bool m_CallbacksEnabled = false;
-  bool m_ActiveAndEnabled = false;
-  // The phases this component's class overrides (all of them when the class is unknown).
-  uint8_t m_Phases = kAllPhases;
-  // The scene's bucket of components of this dynamic type.
-  uint32_t m_TypeBucket = 0;
   // Creation order in the scene: the engine's enumeration order.
   uint64_t m_Sequence = 0;
+  // The scene's bucket of components of this dynamic type.
+  uint32_t m_TypeBucket = 0;
+  // The phases this component's class overrides (all of them when the class is unknown).
+  uint8_t m_Phases = kAllPhases;
+  bool m_Enabled : 1 = true;
+  bool m_Awoken : 1 = false;
+  bool m_Started : 1 = false;
+  bool m_Destroyed : 1 = false;
+  // Whether OnEnable ran last (so OnEnable / OnDisable always alternate).
+  bool m_CallbacksEnabled : 1 = false;
+  bool m_ActiveAndEnabled : 1 = false;
 };
 
 // A new component of type T that knows which frame phases its class takes part in.

@@ -33,35 +33,44 @@ const std::vector<uint32_t>& ComponentIndex::GroupsOf(const std::type_info& quer
   // Whether a group is covered depends on its type alone, so any one member answers
   // for it; a group with no member now is asked again on the next query.
   std::erase_if(query.undecided, [&](uint32_t g) {
-    const auto& entries = m_Groups[g].Entries();
-    const auto member = std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.component; });
-    if (member == entries.end()) return false;
-    if (isA(*member->component))
+    const ComponentList& group = m_Groups[g];
+    const Component* member = nullptr;
+    for (size_t i = 0; i < group.Slots() && !member; ++i) member = group.At(i);
+    if (!member) return false;
+    if (isA(*member))
       query.groups.insert(std::upper_bound(query.groups.begin(), query.groups.end(), g), g);
     return true;
   });
   return query.groups;
 }
 
-const std::vector<ComponentList::Entry>& ComponentIndex::MergeActive(const std::vector<uint32_t>& groups) const {
+const std::vector<ComponentIndex::Member>& ComponentIndex::MergeActive(const std::vector<uint32_t>& groups) const {
   m_Merged.clear();
-  for (uint32_t g : groups)
-    for (const ComponentList::Entry& e : m_Groups[g].Entries())
-      if (e.component && e.component->IsActiveAndEnabled()) m_Merged.push_back(e);
+  for (uint32_t g : groups) {
+    const ComponentList& group = m_Groups[g];
+    for (size_t i = 0; i < group.Slots(); ++i)
+      if (Component* c = group.At(i); c && c->IsActiveAndEnabled()) m_Merged.push_back({group.SequenceAt(i), c});
+  }
   std::sort(m_Merged.begin(), m_Merged.end(), [](const auto& a, const auto& b) { return a.sequence < b.sequence; });
   return m_Merged;
 }
 
 Component* ComponentIndex::FirstActive(const std::vector<uint32_t>& groups) const {
-  const ComponentList::Entry* first = nullptr;
+  Component* first = nullptr;
+  uint64_t firstSequence = 0;
   for (uint32_t g : groups) {
-    for (const ComponentList::Entry& e : m_Groups[g].Entries()) {
-      if (!e.component || !e.component->IsActiveAndEnabled()) continue;
-      if (!first || e.sequence < first->sequence) first = &e;
+    const ComponentList& group = m_Groups[g];
+    for (size_t i = 0; i < group.Slots(); ++i) {
+      Component* c = group.At(i);
+      if (!c || !c->IsActiveAndEnabled()) continue;
+      if (!first || group.SequenceAt(i) < firstSequence) {
+        first = c;
+        firstSequence = group.SequenceAt(i);
+      }
       break;
     }
   }
-  return first ? first->component : nullptr;
+  return first;
 }
 
 }  // namespace engine

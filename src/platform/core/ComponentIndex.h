@@ -35,12 +35,13 @@ class ComponentIndex {
   template <class F>
   void ForEachActive(const std::vector<uint32_t>& groups, F&& call) const {
     if (groups.size() == 1) {
-      for (const ComponentList::Entry& e : m_Groups[groups.front()].Entries())
-        if (e.component && e.component->IsActiveAndEnabled()) call(*e.component);
+      const ComponentList& group = m_Groups[groups.front()];
+      for (size_t i = 0; i < group.Slots(); ++i)
+        if (Component* c = group.At(i); c && c->IsActiveAndEnabled()) call(*c);
       return;
     }
     if (groups.empty()) return;
-    for (const ComponentList::Entry& e : MergeActive(groups)) call(*e.component);
+    for (const Member& m : MergeActive(groups)) call(*m.component);
   }
   // The first active and enabled component of the groups in creation order, or nullptr.
   Component* FirstActive(const std::vector<uint32_t>& groups) const;
@@ -51,14 +52,18 @@ class ComponentIndex {
     std::vector<uint32_t> undecided;  // had no member to ask when last looked at
     uint32_t seenGroups = 0;
   };
+  struct Member {
+    uint64_t sequence;
+    Component* component;
+  };
   // Active members of several groups merged into creation order (reused storage).
-  const std::vector<ComponentList::Entry>& MergeActive(const std::vector<uint32_t>& groups) const;
+  const std::vector<Member>& MergeActive(const std::vector<uint32_t>& groups) const;
 
   std::vector<ComponentList> m_Groups;
   std::unordered_map<const std::type_info*, uint32_t> m_GroupOfType;
   bool m_Holes = false;
   mutable std::unordered_map<const std::type_info*, Query> m_Queries;
-  mutable std::vector<ComponentList::Entry> m_Merged;
+  mutable std::vector<Member> m_Merged;
 };
 
 }  // namespace engine

@@ -4,41 +4,51 @@
 
 namespace engine {
 
-std::vector<ComponentList::Entry>::iterator ComponentList::LowerBound(uint64_t sequence) {
-  return std::lower_bound(m_Entries.begin(), m_Entries.end(), sequence,
-                          [](const Entry& e, uint64_t s) { return e.sequence < s; });
+size_t ComponentList::LowerBound(uint64_t sequence) const {
+  return static_cast<size_t>(std::lower_bound(m_Sequences.begin(), m_Sequences.end(), sequence) -
+                             m_Sequences.begin());
 }
 
 void ComponentList::Insert(Component& component, uint64_t sequence) {
   // Components mostly arrive in creation order: the common case is an append.
-  if (m_Entries.empty() || m_Entries.back().sequence < sequence) {
-    m_Entries.push_back({sequence, &component});
-    return;
-  }
-  auto it = LowerBound(sequence);
-  if (it != m_Entries.end() && it->sequence == sequence) {
-    if (!it->component) {
-      it->component = &component;  // back into its own hole
-      --m_Holes;
+  size_t at = m_Sequences.size();
+  if (!m_Sequences.empty() && m_Sequences.back() >= sequence) {
+    at = LowerBound(sequence);
+    if (m_Sequences[at] == sequence) {
+      if (!m_Components[at]) {
+        m_Components[at] = &component;  // back into its own hole
+        --m_Holes;
+      }
+      return;
     }
-    return;
   }
-  const auto at = static_cast<size_t>(it - m_Entries.begin());
-  m_Entries.insert(it, {sequence, &component});
+  const auto offset = static_cast<std::ptrdiff_t>(at);
+  m_Sequences.insert(m_Sequences.begin() + offset, sequence);
+  m_Components.insert(m_Components.begin() + offset, &component);
+  if (!m_Running) return;
+  m_Inserted = true;
   // The entry being visited moved one place on: keep the cursor on it.
-  if (m_Running && at <= m_Cursor) ++m_Cursor;
+  if (at <= m_Cursor) ++m_Cursor;
 }
 
 void ComponentList::Remove(uint64_t sequence) {
-  auto it = LowerBound(sequence);
-  if (it == m_Entries.end() || it->sequence != sequence || !it->component) return;
-  it->component = nullptr;
+  const size_t at = LowerBound(sequence);
+  if (at == m_Sequences.size() || m_Sequences[at] != sequence || !m_Components[at]) return;
+  m_Components[at] = nullptr;
   ++m_Holes;
 }
 
 void ComponentList::Compact() {
   if (m_Holes == 0 || m_Running) return;
-  std::erase_if(m_Entries, [](const Entry& e) { return e.component == nullptr; });
+  size_t kept = 0;
+  for (size_t i = 0; i < m_Components.size(); ++i) {
+    if (!m_Components[i]) continue;
+    m_Components[kept] = m_Components[i];
+    m_Sequences[kept] = m_Sequences[i];
+    ++kept;
+  }
+  m_Components.resize(kept);
+  m_Sequences.resize(kept);
   m_Holes = 0;
 }
 

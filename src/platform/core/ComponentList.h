@@ -15,11 +15,6 @@ class Component;
 // ForEach does not nest on the same list.
 class ComponentList {
  public:
-  struct Entry {
-    uint64_t sequence;
-    Component* component;  // nullptr: a hole
-  };
-
   // Puts the component at its place; putting one in twice does nothing.
   void Insert(Component& component, uint64_t sequence);
   // Takes out the component with this sequence; an absent one is ignored.
@@ -29,22 +24,41 @@ class ComponentList {
   // Calls call(component) for each component in order, skipping holes.
   template <class F>
   void ForEach(F&& call) {
+    // The walk keeps its place in locals and looks at the members again only after
+    // a call that inserted (the one change that moves entries or their storage).
     m_Running = true;
-    for (m_Cursor = 0; m_Cursor < m_Entries.size(); ++m_Cursor)
-      if (Component* c = m_Entries[m_Cursor].component) call(*c);
+    Component* const* components = m_Components.data();
+    size_t count = m_Components.size();
+    for (size_t i = 0; i < count; ++i) {
+      Component* c = components[i];
+      if (!c) continue;
+      m_Cursor = i;
+      call(*c);
+      if (m_Inserted) {
+        m_Inserted = false;
+        components = m_Components.data();
+        count = m_Components.size();
+        i = m_Cursor;
+      }
+    }
     m_Running = false;
   }
-  // The entries, holes included, for reading without changes.
-  const std::vector<Entry>& Entries() const { return m_Entries; }
-  size_t Size() const { return m_Entries.size() - m_Holes; }
+  // Slot i in order (nullptr: a hole) and its sequence, for reading without changes.
+  size_t Slots() const { return m_Components.size(); }
+  Component* At(size_t i) const { return m_Components[i]; }
+  uint64_t SequenceAt(size_t i) const { return m_Sequences[i]; }
+  size_t Size() const { return m_Components.size() - m_Holes; }
 
  private:
-  std::vector<Entry>::iterator LowerBound(uint64_t sequence);
+  size_t LowerBound(uint64_t sequence) const;
 
-  std::vector<Entry> m_Entries;
+  // Side by side: the walk reads only the components, the searches only the sequences.
+  std::vector<uint64_t> m_Sequences;
+  std::vector<Component*> m_Components;
   size_t m_Holes = 0;
   size_t m_Cursor = 0;
   bool m_Running = false;
+  bool m_Inserted = false;
 };
 
 }  // namespace engine

@@ -85,7 +85,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
   if (parent == m_Parent || m_Destroyed) return;
   if (parent && parent->IsInside(*this)) return;  // would make a cycle
   if (!m_Scene || (parent && parent->m_Scene != m_Scene)) return;
-  const glm::mat4 world = WorldMatrix();
+  const glm::mat4 world = WorldMatrix();  // a copy: the cache is recomputed below
   const Vec3 worldScale = LossyScale();
   std::unique_ptr<GameObject> self;
   DetachFromParent(self);
@@ -106,6 +106,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     const Vec3 parentScale = parent ? parent->LossyScale() : Vec3(1.0f);
     m_LocalScale = worldScale / parentScale;
   }
+  Moved();
   RefreshActivation(parent ? parent->m_ActiveInHierarchy : true);
 }
 
@@ -118,28 +119,40 @@ glm::mat4 GameObject::LocalMatrix() const {
   return m;
 }
 
-glm::mat4 GameObject::WorldMatrix() const {
-  return m_Parent ? m_Parent->WorldMatrix() * LocalMatrix() : LocalMatrix();
+void GameObject::RefreshWorld() const {
+  if (m_Parent) {
+    const WorldTransform& parent = m_Parent->World();
+    m_World.matrix = parent.matrix * LocalMatrix();
+    m_World.position = Vec3(parent.matrix * glm::vec4(m_LocalPosition, 1.0f));
+    m_World.rotation = glm::normalize(parent.rotation * m_LocalRotation);
+    m_World.scale = parent.scale * m_LocalScale;
+  } else {
+    m_World.matrix = LocalMatrix();
+    m_World.position = m_LocalPosition;
+    m_World.rotation = m_LocalRotation;
+    m_World.scale = m_LocalScale;
+  }
+  m_WorldDirty = false;
 }
 
-Vec3 GameObject::Position() const {
-  return m_Parent ? Vec3(m_Parent->WorldMatrix() * glm::vec4(m_LocalPosition, 1.0f)) : m_LocalPosition;
+void GameObject::MarkMoved() {
+  m_WorldDirty = true;
+  if (m_TransformWatched && !m_MoveQueued && m_Scene) {
+    m_MoveQueued = true;
+    m_Scene->m_MovedObjects.emplace_back(this);
+  }
+  for (const auto& child : m_Children)
+    if (!child->m_WorldDirty) child->MarkMoved();
 }
 
 void GameObject::SetPosition(Vec3 world) {
   m_LocalPosition = m_Parent ? Vec3(glm::inverse(m_Parent->WorldMatrix()) * glm::vec4(world, 1.0f)) : world;
-}
-
-Quat GameObject::Rotation() const {
-  return m_Parent ? glm::normalize(m_Parent->Rotation() * m_LocalRotation) : m_LocalRotation;
+  Moved();
 }
 
 void GameObject::SetRotation(Quat world) {
   m_LocalRotation = m_Parent ? glm::normalize(glm::inverse(m_Parent->Rotation()) * world) : glm::normalize(world);
-}
-
-Vec3 GameObject::LossyScale() const {
-  return m_Parent ? m_Parent->LossyScale() * m_LocalScale : m_LocalScale;
+  Moved();
 }
 
 Vec3 GameObject::TransformPoint(Vec3 local) const { return Vec3(WorldMatrix() * glm::vec4(local, 1.0f)); }

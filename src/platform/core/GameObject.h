@@ -48,24 +48,37 @@ class GameObject final : public Referable {
   // True when ancestor is this object or one of its parents.
   bool IsInside(const GameObject& ancestor) const;
 
-  // ---- transform (world values are derived from the parents on every read)
+  // ---- transform (world values are cached; a change marks this object and those
+  // below it, and the next read recomputes them from the parents)
   Vec3 LocalPosition() const { return m_LocalPosition; }
-  void SetLocalPosition(Vec3 p) { m_LocalPosition = p; }
+  void SetLocalPosition(Vec3 p) {
+    m_LocalPosition = p;
+    Moved();
+  }
   Quat LocalRotation() const { return m_LocalRotation; }
-  void SetLocalRotation(Quat q) { m_LocalRotation = glm::normalize(q); }
+  void SetLocalRotation(Quat q) {
+    m_LocalRotation = glm::normalize(q);
+    Moved();
+  }
   Vec3 LocalEulerAngles() const { return ToEulerDegrees(m_LocalRotation); }
-  void SetLocalEulerAngles(Vec3 degrees) { m_LocalRotation = EulerDegrees(degrees); }
+  void SetLocalEulerAngles(Vec3 degrees) {
+    m_LocalRotation = EulerDegrees(degrees);
+    Moved();
+  }
   Vec3 LocalScale() const { return m_LocalScale; }
-  void SetLocalScale(Vec3 s) { m_LocalScale = s; }
+  void SetLocalScale(Vec3 s) {
+    m_LocalScale = s;
+    Moved();
+  }
 
-  Vec3 Position() const;
+  Vec3 Position() const { return World().position; }
   void SetPosition(Vec3 world);
-  Quat Rotation() const;
+  Quat Rotation() const { return World().rotation; }
   void SetRotation(Quat world);
   Vec3 EulerAngles() const { return ToEulerDegrees(Rotation()); }
   void SetEulerAngles(Vec3 degrees) { SetRotation(EulerDegrees(degrees)); }
   // Product of the scales down the hierarchy, axis by axis.
-  Vec3 LossyScale() const;
+  Vec3 LossyScale() const { return World().scale; }
 
   Vec3 Forward() const { return Rotation() * kForward; }
   Vec3 Right() const { return Rotation() * kRight; }
@@ -129,6 +142,7 @@ class GameObject final : public Referable {
   friend class Scene;
   friend class TemplateCloner;
   friend class TemplateLoader;
+  friend class PhysicsSystem;
 
   GameObject(ObjectRegistry& registry, Scene* scene, std::string name);
 
@@ -136,7 +150,26 @@ class GameObject final : public Referable {
   void RefreshActivation(bool parentActive);
   void DetachFromParent(std::unique_ptr<GameObject>& out);
   glm::mat4 LocalMatrix() const;
-  glm::mat4 WorldMatrix() const;
+  const glm::mat4& WorldMatrix() const { return World().matrix; }
+
+  // World values as of the last read after a change.
+  struct WorldTransform {
+    glm::mat4 matrix{1.0f};
+    Vec3 position{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 scale{1.0f};
+  };
+  const WorldTransform& World() const {
+    if (m_WorldDirty) RefreshWorld();
+    return m_World;
+  }
+  void RefreshWorld() const;
+  // This object's world transform changed: marks it and everything below it (a clean
+  // object's parents are clean, so marking stops at objects already marked).
+  void Moved() {
+    if (!m_WorldDirty) MarkMoved();
+  }
+  void MarkMoved();
 
   std::string m_Name;
   Scene* m_Scene;
@@ -146,6 +179,12 @@ class GameObject final : public Referable {
   Vec3 m_LocalPosition{0.0f};
   Quat m_LocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 m_LocalScale{1.0f};
+  mutable WorldTransform m_World;
+  mutable bool m_WorldDirty = true;
+  // Set while a physics world mirrors this object: each change of its world transform
+  // then queues it once (m_MoveQueued) in the scene's list of moved objects.
+  bool m_TransformWatched = false;
+  bool m_MoveQueued = false;
   bool m_ActiveSelf = true;
   bool m_ActiveInHierarchy = false;
   bool m_Destroyed = false;

@@ -7,6 +7,11 @@
 
 namespace engine {
 
+namespace detail {
+// Stops the program with a message: a Ref to a destroyed object was followed.
+[[noreturn]] void FollowedDeadRef();
+}  // namespace detail
+
 // The one link type between objects and components. It never owns its target and
 // reads as none (nullptr) once the target is destroyed, so no code can reach a
 // destroyed object through it. Copyable, trivially cheap; must not outlive the
@@ -27,8 +32,10 @@ class Ref {
     if (!m_Registry) return nullptr;
     return static_cast<T*>(m_Registry->Resolve(m_Handle));
   }
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  // The live target; following a Ref that reads as none stops the program with a
+  // message (ask Get() or bool first where the target may be gone).
+  T* operator->() const { return Live(); }
+  T& operator*() const { return *Live(); }
   explicit operator bool() const { return Get() != nullptr; }
   bool operator==(const Ref& other) const { return Get() == other.Get(); }
   bool operator==(const T* other) const { return Get() == other; }
@@ -45,6 +52,12 @@ class Ref {
   }
 
  private:
+  T* Live() const {
+    T* target = Get();
+    if (!target) detail::FollowedDeadRef();
+    return target;
+  }
+
   const ObjectRegistry* m_Registry = nullptr;
   Handle m_Handle;
 };

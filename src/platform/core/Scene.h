@@ -99,6 +99,7 @@ class Scene {
   friend class GameObject;
   friend class Component;
   friend class TemplateCloner;
+  friend class PhysicsSystem;
 
   template <class T>
   static bool IsA(const Component& c) {
@@ -147,6 +148,9 @@ class Scene {
   ComponentList m_Updates;
   ComponentList m_LateUpdates;
   uint64_t m_NextSequence = 1;
+  // Watched objects whose world transform changed since the physics world last looked
+  // (each once: GameObject::m_MoveQueued).
+  std::vector<Ref<GameObject>> m_MovedObjects;
   std::vector<Ref<Component>> m_PendingStart;
   std::vector<Ref<GameObject>> m_DestroyQueue;
   std::vector<Ref<Component>> m_ComponentDestroyQueue;

@@ -1,7 +1,5 @@
 #include "platform/effects/MeshCatalog.h"
 
-#include <filesystem>
-
 #include "platform/content/AssetLoader.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/FieldCodec.h"
@@ -15,7 +13,15 @@ constexpr std::string_view kShapeNames[] = {"capsule", "sphere", "box", "cylinde
 std::span<const std::string_view> EnumNames(MeshShape) { return kShapeNames; }
 
 const MeshInfo* MeshCatalog::Find(AssetLoader& assets, const std::string& name) {
-  if (!m_Meshes) Load(assets);
+  if (m_Fault) throw *m_Fault;  // one fault, told once, not once per mesh
+  if (!m_Meshes) {
+    try {
+      Load(assets);
+    } catch (const ContentError& e) {
+      m_Fault = e;
+      throw;
+    }
+  }
   auto it = m_Meshes->find(name);
   return it == m_Meshes->end() ? nullptr : &it->second;
 }
@@ -23,9 +29,10 @@ const MeshInfo* MeshCatalog::Find(AssetLoader& assets, const std::string& name) 
 void MeshCatalog::Load(AssetLoader& assets) {
   const std::string path(kManifestPath);
   std::unordered_map<std::string, MeshInfo> meshes;
-  if (std::filesystem::is_regular_file(assets.FileOf(path))) {
+  if (!assets.Exists(path)) throw ContentError(path, "", "", "missing: " + assets.FileOf(path).string() + " names every mesh");
+  {
     const nlohmann::json doc = assets.ReadJson(path);
-    DecodeContext ctx{assets, path, "", "", {}, {}};
+    DecodeContext ctx{assets, path, "", "", {}, {}, {}};
     ctx.Expect(doc.is_object(), "expected an object of meshes");
     for (const auto& [name, entry] : doc.items()) {
       ctx.object = name;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/content/ContentError.h"
 #include "platform/math/Math.h"
 
 namespace engine {
@@ -30,7 +31,8 @@ struct MeshInfo {
 //   {"<name>": {"shape": "capsule" | "sphere" | "box" | "cylinder" | "ring" | "plane",
 //               "color": [r, g, b, a]}}
 // A per-application service (Application::Service<MeshCatalog>()); the manifest is
-// read on first use and kept. A missing manifest names no meshes.
+// read on first use and kept. A missing or broken manifest is a ContentError, raised
+// again for every later use without reading the file again.
 class MeshCatalog {
  public:
   // Resource path of the manifest.
@@ -44,6 +46,7 @@ class MeshCatalog {
   void Load(AssetLoader& assets);
 
   std::optional<std::unordered_map<std::string, MeshInfo>> m_Meshes;
+  std::optional<ContentError> m_Fault;  // the manifest's fault, once it failed
 };
 
 }  // namespace engine

@@ -18,7 +18,7 @@ void FieldCodec<MeshName>::Decode(const nlohmann::json& j, MeshName& out, Decode
   try {
     known = MeshExists(ctx.assets, name);
   } catch (const ContentError& e) {
-    ctx.Fail(std::string("the mesh manifest is broken: ") + e.what());
+    ctx.FailBecause("the mesh manifest is broken: ", e);
   }
   if (!known) ctx.Fail("unknown mesh '" + name + "'");
   out.name = name;

@@ -72,6 +72,7 @@ void PhysicsSystem::Join(Collider& collider) {
     desc.motion = lead && !body->IsKinematic() ? MotionType::Dynamic : MotionType::Kinematic;
     desc.mass = body->Mass();
     desc.useGravity = body->UseGravity();
+    desc.freezePosition = body->FreezePosition();
   }
   try {
     slot.id = m_World.AddCollider(desc);
@@ -92,7 +93,31 @@ void PhysicsSystem::Join(Collider& collider) {
   slot.rotation = desc.rotation;
   collider.m_Slot = index;
   if (lead) body->m_LeadSlot = index;
+  Watch(index);
 }
+
+void PhysicsSystem::Watch(uint32_t index) {
+  Slot& slot = m_Slots[index];
+  auto [first, added] = m_FirstSlotOf.try_emplace(slot.object, index);
+  slot.nextOnObject = added ? kNoSlot : first->second;
+  first->second = index;
+  slot.object->m_TransformWatched = true;
+}
+
+void PhysicsSystem::Unwatch(uint32_t index) {
+  Slot& slot = m_Slots[index];
+  const auto first = m_FirstSlotOf.find(slot.object);
+  if (first == m_FirstSlotOf.end()) return;
+  uint32_t* link = &first->second;
+  while (*link != index && *link != kNoSlot) link = &m_Slots[*link].nextOnObject;
+  if (*link == index) *link = slot.nextOnObject;
+  if (first->second == kNoSlot) {
+    m_FirstSlotOf.erase(first);
+    slot.object->m_TransformWatched = false;
+  }
+}
+
+void PhysicsSystem::SweepRequested(Rigidbody& body) { m_Sweeps.emplace_back(&body); }
 
 void PhysicsSystem::Leave(Collider& collider) { Remove(collider, false); }
 
@@ -127,6 +152,7 @@ ColliderId PhysicsSystem::LeadId(const Rigidbody& body) const {
 void PhysicsSystem::Remove(Collider& collider, bool notifySelf) {
   const uint32_t index = collider.m_Slot;
   if (index == Collider::kNotInWorld) return;
+  Unwatch(index);
   Slot& slot = m_Slots[index];
   m_World.RemoveCollider(slot.id);
   if (slot.lead) slot.body->m_LeadSlot = Rigidbody::kNoLead;
@@ -193,28 +219,48 @@ void PhysicsSystem::FixedStep(float fixedDt) {
   DeliverEvents();
 }
 
+void PhysicsSystem::ApplySweeps() {
+  size_t kept = 0;
+  for (const Ref<Rigidbody>& ref : m_Sweeps) {
+    Rigidbody* body = ref.Get();
+    if (!body || (!body->m_PendingPosition && !body->m_PendingRotation)) continue;
+    if (body->m_LeadSlot == Rigidbody::kNoLead) {
+      m_Sweeps[kept++] = ref;  // waits until the body has a collider in the world again
+      continue;
+    }
+    Slot& slot = m_Slots[body->m_LeadSlot];
+    if (body->m_PendingPosition) m_World.MovePosition(slot.id, *body->m_PendingPosition);
+    if (body->m_PendingRotation) m_World.MoveRotation(slot.id, *body->m_PendingRotation);
+    body->m_PendingPosition.reset();
+    body->m_PendingRotation.reset();
+    slot.sweeping = true;
+  }
+  m_Sweeps.resize(kept);
+}
+
 void PhysicsSystem::SyncMovedTransforms(bool bodyMoves) {
-  for (Slot& slot : m_Slots) {
-    if (!slot.collider) continue;
-    if (slot.lead && bodyMoves) {
-      Rigidbody& body = *slot.body;
-      if (body.m_PendingPosition || body.m_PendingRotation) {
-        if (body.m_PendingPosition) m_World.MovePosition(slot.id, *body.m_PendingPosition);
-        if (body.m_PendingRotation) m_World.MoveRotation(slot.id, *body.m_PendingRotation);
-        body.m_PendingPosition.reset();
-        body.m_PendingRotation.reset();
-        slot.sweeping = true;
-        continue;
+  if (bodyMoves) ApplySweeps();
+  // Only the objects the scene reported as moved since the last look.
+  m_Moved.swap(m_Scene.m_MovedObjects);
+  for (const Ref<GameObject>& ref : m_Moved) {
+    GameObject* object = ref.Get();
+    if (!object || !object->m_MoveQueued) continue;
+    object->m_MoveQueued = false;
+    const auto first = m_FirstSlotOf.find(object);
+    if (first == m_FirstSlotOf.end()) continue;
+    const Vec3 position = object->Position();
+    const Quat rotation = object->Rotation();
+    for (uint32_t index = first->second; index != kNoSlot; index = m_Slots[index].nextOnObject) {
+      Slot& slot = m_Slots[index];
+      if (slot.sweeping) continue;  // its body sweeps in this step instead
+      if (position != slot.position || rotation != slot.rotation) {
+        m_World.SetTransform(slot.id, position, rotation);
+        slot.position = position;
+        slot.rotation = rotation;
       }
     }
-    const Vec3 position = slot.object->Position();
-    const Quat rotation = slot.object->Rotation();
-    if (position != slot.position || rotation != slot.rotation) {
-      m_World.SetTransform(slot.id, position, rotation);
-      slot.position = position;
-      slot.rotation = rotation;
-    }
   }
+  m_Moved.clear();
 }
 
 void PhysicsSystem::PullBodies() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -63,6 +64,7 @@ class PhysicsSystem final : public SceneSystem {
   friend class Collider;
   friend class Rigidbody;
 
+  static constexpr uint32_t kNoSlot = UINT32_MAX;
   struct Slot {
     Collider* collider = nullptr;  // null while free
     GameObject* object = nullptr;  // the collider's object
@@ -74,6 +76,7 @@ class PhysicsSystem final : public SceneSystem {
     bool sweeping = false;  // a MovePosition / MoveRotation of the body is under way this step
     Vec3 position{0.0f};  // the object's transform as last given to or taken from the world
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    uint32_t nextOnObject = kNoSlot;  // the next slot of a collider on the same object
   };
   // A slot together with the generation it had; stale once the slot is freed.
   struct SlotKey {
@@ -120,9 +123,15 @@ class PhysicsSystem final : public SceneSystem {
   bool IsCurrent(SlotKey key) const { return key.index < m_Slots.size() && m_Slots[key.index].generation == key.generation; }
   bool IsLive(const Side& side) const;
   Side SideOf(uint32_t index) const;
-  // Teleports colliders whose objects moved; with bodyMoves also hands pending
-  // MovePosition / MoveRotation to the world.
+  // A body asked for a MovePosition / MoveRotation in the next step.
+  void SweepRequested(Rigidbody& body);
+  // Links the slot to its object, which the scene then reports when it moves.
+  void Watch(uint32_t index);
+  void Unwatch(uint32_t index);
+  // Teleports colliders whose objects moved (those the scene reported); with
+  // bodyMoves first hands pending MovePosition / MoveRotation to the world.
   void SyncMovedTransforms(bool bodyMoves);
+  void ApplySweeps();
   void PullBodies();
   void DeliverEvents();
   // Moves the still-current contacts that come before the event into the new list.
@@ -144,6 +153,11 @@ class PhysicsSystem final : public SceneSystem {
   std::vector<Contact> m_Contacts;
   std::vector<Contact> m_NewContacts;
   size_t m_ContactCursor = 0;
+  // The first slot of each object with a collider in the world (further ones by nextOnObject).
+  std::unordered_map<const GameObject*, uint32_t> m_FirstSlotOf;
+  std::vector<Ref<GameObject>> m_Moved;  // reused: the scene's moved objects of this step
+  // Bodies with a MovePosition / MoveRotation pending (kept while they have no collider).
+  std::vector<Ref<Rigidbody>> m_Sweeps;
 };
 
 }  // namespace engine

@@ -8,6 +8,9 @@ namespace engine {
 void Rigidbody::Describe(Fields<Rigidbody>& f) {
   f.Add("IsKinematic", &Rigidbody::m_IsKinematic)
       .Add("UseGravity", &Rigidbody::m_UseGravity)
+      .Add("FreezePositionX", &Rigidbody::m_FreezePositionX)
+      .Add("FreezePositionY", &Rigidbody::m_FreezePositionY)
+      .Add("FreezePositionZ", &Rigidbody::m_FreezePositionZ)
       .Add("Mass", &Rigidbody::m_Mass);
 }
 
@@ -45,6 +48,7 @@ void Rigidbody::MovePosition(Vec3 position) {
   if (m_LeadSlot == kNoLead) {
     Owner().SetPosition(position);
   } else {
+    if (!m_PendingPosition && !m_PendingRotation) System()->SweepRequested(*this);
     m_PendingPosition = position;
   }
 }
@@ -53,6 +57,7 @@ void Rigidbody::MoveRotation(Quat rotation) {
   if (m_LeadSlot == kNoLead) {
     Owner().SetRotation(rotation);
   } else {
+    if (!m_PendingPosition && !m_PendingRotation) System()->SweepRequested(*this);
     m_PendingRotation = glm::normalize(rotation);
   }
 }

@@ -18,12 +18,13 @@ class KeyValueStore {
   // The value stored under key, or defaultValue when there is none.
   virtual int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const = 0;
 
-  // Stores value under key, replacing any previous value. Persistent stores have
-  // committed the write when the call returns, or throw StoreError.
+  // Stores value under key, replacing any previous value; reads see it at once.
+  // Persistent stores have committed the write when the call returns, or keep
+  // it in memory, report the failure and save it with a later change.
   virtual void SetInt(std::string_view key, int32_t value) = 0;
 
   // Removes key and its value; an absent key is left alone. Persistent stores
-  // have committed the removal when the call returns, or throw StoreError.
+  // treat a removal they cannot commit as SetInt treats a write.
   virtual void DeleteKey(std::string_view key) = 0;
 
  protected:

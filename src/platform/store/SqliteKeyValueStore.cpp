@@ -6,10 +6,10 @@
 #include <climits>
 #include <ctime>
 #include <limits>
-#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/Logger.h"
 
@@ -26,9 +26,18 @@ constexpr const char* kCreateTable =
 constexpr const char* kUpsert =
     "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 constexpr const char* kDelete = "DELETE FROM kv WHERE key = ?1";
+// Rows the store cannot hand to the game; the same test as LoadContents applies.
+constexpr const char* kDeleteUnsound =
+    "DELETE FROM kv WHERE typeof(key) <> 'text' OR typeof(value) <> 'integer' "
+    "OR value < -2147483648 OR value > 2147483647";
 
-// How long a write waits for another program holding the file before failing.
+// How long a write waits for another connection holding the file before failing.
 constexpr int kBusyTimeoutMilliseconds = 250;
+// The same while opening: programs starting together take turns creating the store.
+constexpr int kOpeningBusyTimeoutMilliseconds = 2000;
+constexpr int kJournalRetryMilliseconds = 5;
+// Longest stored text quoted in a log line.
+constexpr std::size_t kQuotedTextLimit = 40;
 
 struct CloseConnection {
   void operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
@@ -92,6 +101,14 @@ void Execute(sqlite3* db, const char* sql, const fs::path& file) {
   ForEachRow(db, sql, file, [](sqlite3_stmt*) {});
 }
 
+// Runs fixed SQL while the store is open; any failure is a StoreError.
+void ExecuteWrite(sqlite3* db, const char* sql, const fs::path& file, std::string_view action) {
+  const int resultCode = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  if (resultCode != SQLITE_OK) {
+    throw StoreError(file, std::string(action) + ": " + DescribeFailure(db, resultCode));
+  }
+}
+
 std::string ColumnText(sqlite3_stmt* statement, int column) {
   const unsigned char* text = sqlite3_column_text(statement, column);
   if (text == nullptr) return {};
@@ -99,7 +116,27 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
           static_cast<std::size_t>(sqlite3_column_bytes(statement, column))};
 }
 
-Connection Connect(const fs::path& file) {
+// A stored value as a log line shows it: kind and (shortened) content.
+std::string DescribeStoredValue(sqlite3_stmt* row, int column) {
+  switch (sqlite3_column_type(row, column)) {
+    case SQLITE_INTEGER: return std::to_string(sqlite3_column_int64(row, column));
+    case SQLITE_FLOAT: return "the real number " + ColumnText(row, column);
+    case SQLITE_NULL: return "nothing";
+    case SQLITE_BLOB: return std::to_string(sqlite3_column_bytes(row, column)) + " bytes of binary data";
+    default: {
+      std::string text = ColumnText(row, column);
+      if (text.size() > kQuotedTextLimit) text = text.substr(0, kQuotedTextLimit) + "...";
+      return "the text '" + text + "'";
+    }
+  }
+}
+
+struct Connected {
+  Connection connection;
+  bool readOnly = false;
+};
+
+Connected Connect(const fs::path& file) {
   sqlite3* raw = nullptr;
   const int resultCode =
       sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -107,21 +144,19 @@ Connection Connect(const fs::path& file) {
   if (resultCode != SQLITE_OK) {
     throw StoreError(file, "cannot open the store: " + DescribeFailure(raw, resultCode));
   }
-  // SQLite quietly falls back to read-only when it may not write the file.
-  if (sqlite3_db_readonly(raw, "main") == 1) {
-    throw StoreError(file, "cannot open the store for writing: the file is read-only");
-  }
-  sqlite3_busy_timeout(raw, kBusyTimeoutMilliseconds);
+  sqlite3_busy_timeout(raw, kOpeningBusyTimeoutMilliseconds);
   // The file is outside input: refuse schema tricks and functions with side
   // effects that a crafted file could carry.
   sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  return connection;
+  // SQLite quietly falls back to read-only when it may not write the file.
+  const bool readOnly = sqlite3_db_readonly(raw, "main") == 1;
+  return {std::move(connection), readOnly};
 }
 
-// Creates the table in an empty file; throws DamagedFile unless the schema is
-// exactly the one this store writes.
-void EnsureSchema(sqlite3* db, const fs::path& file) {
+// True when the file holds the store's table; creates it in an empty file
+// unless readOnly. Throws DamagedFile unless the schema is exactly the store's.
+bool EnsureSchema(sqlite3* db, const fs::path& file, bool readOnly) {
   int objectCount = 0;
   bool isOurTable = false;
   ForEachRow(db, "SELECT type, name, sql FROM sqlite_schema", file, [&](sqlite3_stmt* row) {
@@ -130,35 +165,54 @@ void EnsureSchema(sqlite3* db, const fs::path& file) {
                  ColumnText(row, 2) == kCreateTable;
   });
   if (objectCount == 0) {
+    if (readOnly) return false;
     Execute(db, kCreateTable, file);
-  } else if (objectCount != 1 || !isOurTable) {
+    return true;
+  }
+  if (objectCount != 1 || !isOurTable) {
     throw DamagedFile{"the file holds other tables or another layout than the store's table kv"};
   }
+  return true;
 }
 
-// Every row of a healthy store; throws DamagedFile for anything else.
-MemoryKeyValueStore LoadContents(sqlite3* db, const fs::path& file) {
+struct LoadedRows {
+  MemoryKeyValueStore contents;
+  std::size_t soundRows = 0;
+  std::vector<std::string> unsound;  // one description per dropped row
+};
+
+// Every row of a store that passes its integrity check; rows the game cannot
+// use are described in unsound and left out of contents.
+LoadedRows LoadContents(sqlite3* db, const fs::path& file) {
+  LoadedRows loaded;
+  ForEachRow(db, "SELECT key, value FROM kv", file, [&](sqlite3_stmt* row) {
+    const bool keyIsText = sqlite3_column_type(row, 0) == SQLITE_TEXT;
+    const std::string key = keyIsText ? "'" + ColumnText(row, 0) + "'" : "a key of " + DescribeStoredValue(row, 0);
+    if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
+      loaded.unsound.push_back(key + " (" + DescribeStoredValue(row, 1) + " where a whole number belongs)");
+      return;
+    }
+    const sqlite3_int64 value = sqlite3_column_int64(row, 1);
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
+      loaded.unsound.push_back(key + " (" + std::to_string(value) + " does not fit in 32 bits)");
+      return;
+    }
+    if (!keyIsText) {
+      loaded.unsound.push_back(key + " (a key must be text)");
+      return;
+    }
+    loaded.contents.SetInt(ColumnText(row, 0), static_cast<int32_t>(value));
+    ++loaded.soundRows;
+  });
+  return loaded;
+}
+
+void CheckIntegrity(sqlite3* db, const fs::path& file) {
   std::string checkResult;
   ForEachRow(db, "PRAGMA quick_check", file, [&](sqlite3_stmt* row) {
     if (checkResult.empty()) checkResult = ColumnText(row, 0);
   });
   if (checkResult != "ok") throw DamagedFile{"integrity check failed: " + checkResult};
-
-  EnsureSchema(db, file);
-
-  MemoryKeyValueStore contents;
-  ForEachRow(db, "SELECT key, value FROM kv", file, [&](sqlite3_stmt* row) {
-    if (sqlite3_column_type(row, 0) != SQLITE_TEXT) throw DamagedFile{"a key is not text"};
-    if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
-      throw DamagedFile{"a value is not an integer"};
-    }
-    const sqlite3_int64 value = sqlite3_column_int64(row, 1);
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
-      throw DamagedFile{"the value " + std::to_string(value) + " does not fit in 32 bits"};
-    }
-    contents.SetInt(ColumnText(row, 0), static_cast<int32_t>(value));
-  });
-  return contents;
 }
 
 // UTC time as yyyymmddThhmmss, for the names of damaged files.
@@ -189,6 +243,16 @@ bool NameIsTaken(const fs::path& file) {
   return false;
 }
 
+// "<file>.damaged-<stamp>", with a number added while that name is taken.
+fs::path AsideName(const fs::path& file) {
+  const fs::path base = WithSuffix(file, ".damaged-" + UtcStamp());
+  fs::path aside = base;
+  for (int attempt = 1; NameIsTaken(aside); ++attempt) {
+    aside = WithSuffix(base, "-" + std::to_string(attempt));
+  }
+  return aside;
+}
+
 void Rename(const fs::path& from, const fs::path& to) {
   std::error_code error;
   fs::rename(from, to, error);
@@ -201,16 +265,22 @@ void Rename(const fs::path& from, const fs::path& to) {
 // Renames the damaged file and its companions to a name not yet taken (rename
 // would replace an existing file); returns the new name of the file.
 fs::path MoveAside(const fs::path& file) {
-  const fs::path base = WithSuffix(file, ".damaged-" + UtcStamp());
-  fs::path aside = base;
-  for (int attempt = 1; NameIsTaken(aside); ++attempt) {
-    aside = WithSuffix(base, "-" + std::to_string(attempt));
-  }
+  const fs::path aside = AsideName(file);
   Rename(file, aside);
   for (const std::string_view suffix : kCompanionSuffixes) {
     const fs::path companion = WithSuffix(file, suffix);
     if (fs::exists(companion)) Rename(companion, WithSuffix(aside, suffix));
   }
+  return aside;
+}
+
+// Copies the file and its journal, as they are, to a name not yet taken; the
+// copy never replaces an existing file. Returns the copy's name.
+fs::path CopyAside(const fs::path& file) {
+  const fs::path aside = AsideName(file);
+  fs::copy_file(file, aside, fs::copy_options::none);
+  const fs::path journal = WithSuffix(file, "-wal");
+  if (fs::exists(journal)) fs::copy_file(journal, WithSuffix(aside, "-wal"), fs::copy_options::none);
   return aside;
 }
 
@@ -220,10 +290,16 @@ void CreateParentDirectory(const fs::path& file) {
   if (error) throw StoreError(file, "cannot create the store's directory: " + error.message());
 }
 
-// Binds key (and value, when given) and runs the statement as its own
-// transaction; the statement is left ready for the next call either way.
+std::string JoinList(const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
+  return text;
+}
+
+// Binds key (and value, when given) and runs the statement; the statement is
+// left ready for the next call either way.
 void RunWrite(sqlite3* db, sqlite3_stmt* statement, std::string_view key,
-              std::optional<int32_t> value, const fs::path& file, std::string_view action) {
+              std::optional<int32_t> value, const fs::path& file) {
   struct ResetWhenDone {
     sqlite3_stmt* statement;
     ~ResetWhenDone() {
@@ -232,8 +308,9 @@ void RunWrite(sqlite3* db, sqlite3_stmt* statement, std::string_view key,
     }
   } resetWhenDone{statement};
 
+  const char* action = value ? "store" : "delete";
   if (key.size() > static_cast<std::size_t>(INT_MAX)) {
-    throw StoreError(file, std::string("cannot ") + std::string(action) + " a key of " +
+    throw StoreError(file, std::string("cannot ") + action + " a key of " +
                                std::to_string(key.size()) + " bytes");
   }
   // A null pointer would bind SQL NULL, so the empty key needs real storage.
@@ -244,7 +321,7 @@ void RunWrite(sqlite3* db, sqlite3_stmt* statement, std::string_view key,
   if (resultCode == SQLITE_OK && value) resultCode = sqlite3_bind_int(statement, 2, *value);
   if (resultCode == SQLITE_OK) resultCode = sqlite3_step(statement);
   if (resultCode != SQLITE_DONE) {
-    throw StoreError(file, "cannot " + std::string(action) + " key '" + std::string(key) +
+    throw StoreError(file, std::string("cannot ") + action + " key '" + std::string(key) +
                                "': " + DescribeFailure(db, resultCode));
   }
 }
@@ -254,9 +331,44 @@ void RunWrite(sqlite3* db, sqlite3_stmt* statement, std::string_view key,
 struct SqliteKeyValueStore::Database {
   // Declared first so it is closed after the statements are finalized.
   Connection connection;
-  Statement upsert;
+  bool readOnly = false;
+  Statement upsert;  // prepared at the first write
   Statement remove;
+
+  void UseConnection(Connected connected) {
+    upsert.reset();
+    remove.reset();
+    connection = std::move(connected.connection);
+    readOnly = connected.readOnly;
+  }
 };
+
+struct SqliteKeyValueStore::Opened {
+  std::unique_ptr<Database> database;
+  MemoryKeyValueStore contents;
+};
+
+namespace {
+
+// The journal settings of a writable store; done only after the checks, so a
+// foreign file keeps its own. Where no write-ahead journal is possible SQLite
+// keeps its rollback journal: slower writes, equally safe, so that is accepted.
+// Changing the journal needs every other connection to be out of the file and,
+// unlike a transaction, does not wait for that by itself; so it waits here.
+void UseWriteAheadJournal(sqlite3* db, const fs::path& file) {
+  for (int waited = 0;; waited += kJournalRetryMilliseconds) {
+    const int resultCode = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (resultCode == SQLITE_OK) break;
+    if ((resultCode & 0xff) != SQLITE_BUSY || waited >= kOpeningBusyTimeoutMilliseconds) {
+      FailOpening(db, resultCode, file, "cannot set up the store's journal");
+    }
+    sqlite3_sleep(kJournalRetryMilliseconds);
+  }
+  Execute(db, "PRAGMA synchronous=NORMAL", file);
+  sqlite3_busy_timeout(db, kBusyTimeoutMilliseconds);
+}
+
+}  // namespace
 
 std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const fs::path& file, Logger* log) {
   std::error_code error;
@@ -264,8 +376,12 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const fs::path& f
   const fs::path absoluteFile = fs::absolute(file, error);
   if (error) throw StoreError(file, "cannot resolve the store's path: " + error.message());
   CreateParentDirectory(absoluteFile);
+  const auto make = [&](Opened opened) {
+    return std::unique_ptr<SqliteKeyValueStore>(
+        new SqliteKeyValueStore(absoluteFile, std::move(opened), log));
+  };
   try {
-    return OpenHealthy(absoluteFile);
+    return make(OpenHealthy(absoluteFile, log));
   } catch (const DamagedFile& damage) {
     const fs::path aside = MoveAside(absoluteFile);
     if (log != nullptr) {
@@ -274,27 +390,49 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const fs::path& f
     }
   }
   try {
-    return OpenHealthy(absoluteFile);
+    return make(OpenHealthy(absoluteFile, log));
   } catch (const DamagedFile& damage) {
     throw StoreError(absoluteFile, "a fresh store cannot be started: " + damage.reason);
   }
 }
 
-std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenHealthy(const fs::path& file) {
+SqliteKeyValueStore::Opened SqliteKeyValueStore::OpenHealthy(const fs::path& file, Logger* log) {
   auto database = std::make_unique<Database>();
-  database->connection = Connect(file);
+  database->UseConnection(Connect(file));
   sqlite3* db = database->connection.get();
+  const bool readOnly = database->readOnly;
   try {
-    MemoryKeyValueStore contents = LoadContents(db, file);
-    // Changing the journal only after the checks keeps a foreign file as it
-    // was. Where no write-ahead journal is possible SQLite keeps its rollback
-    // journal: slower writes, equally safe, so that is accepted.
-    Execute(db, "PRAGMA journal_mode=WAL", file);
-    Execute(db, "PRAGMA synchronous=NORMAL", file);
-    database->upsert = Prepare(db, kUpsert, file, SQLITE_PREPARE_PERSISTENT);
-    database->remove = Prepare(db, kDelete, file, SQLITE_PREPARE_PERSISTENT);
-    return std::unique_ptr<SqliteKeyValueStore>(
-        new SqliteKeyValueStore(file, std::move(database), std::move(contents)));
+    // The write lock for the whole check: a second program starting at the same
+    // moment waits here instead of creating the table a second time.
+    if (!readOnly) Execute(db, "BEGIN IMMEDIATE", file);
+    CheckIntegrity(db, file);
+    LoadedRows loaded;
+    if (EnsureSchema(db, file, readOnly)) loaded = LoadContents(db, file);
+    if (!loaded.unsound.empty()) {
+      std::string line = "Progress store " + file.string() + " holds " +
+                         std::to_string(loaded.unsound.size()) + " unsound entries: " +
+                         JoinList(loaded.unsound) + "; kept the other " +
+                         std::to_string(loaded.soundRows) + " entries";
+      if (readOnly) {
+        line += "; the file is read-only and stays as it is";
+      } else {
+        try {
+          const fs::path aside = CopyAside(file);
+          Execute(db, kDeleteUnsound, file);
+          line += " and dropped the unsound ones; the file as found is copied to " + aside.string();
+        } catch (const fs::filesystem_error& e) {
+          line += "; no copy could be made (" + std::string(e.what()) + "), so the file keeps them";
+        }
+      }
+      if (log != nullptr) log->Write(line);
+    }
+    if (readOnly) {
+      sqlite3_busy_timeout(db, kBusyTimeoutMilliseconds);
+    } else {
+      Execute(db, "COMMIT", file);
+      UseWriteAheadJournal(db, file);
+    }
+    return Opened{std::move(database), std::move(loaded.contents)};
   } catch (const DamagedFile&) {
     // Closing would otherwise fold a write-ahead journal into the damaged
     // file; it must be moved aside exactly as found.
@@ -303,11 +441,25 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenHealthy(const fs::
   }
 }
 
-SqliteKeyValueStore::SqliteKeyValueStore(fs::path file, std::unique_ptr<Database> database,
-                                         MemoryKeyValueStore contents)
-    : m_File(std::move(file)), m_Database(std::move(database)), m_Contents(std::move(contents)) {}
+SqliteKeyValueStore::SqliteKeyValueStore(fs::path file, Opened opened, Logger* log)
+    : m_File(std::move(file)),
+      m_Database(std::move(opened.database)),
+      m_Contents(std::move(opened.contents)),
+      m_Log(log) {
+  if (m_Database->readOnly) {
+    Report("Progress store " + m_File.string() +
+           " is read-only: the game goes on, but progress is kept only in memory until the file "
+           "can be written");
+  }
+}
 
-SqliteKeyValueStore::~SqliteKeyValueStore() = default;
+SqliteKeyValueStore::~SqliteKeyValueStore() {
+  if (m_Unsaved.empty() || SaveWaitingChanges()) return;
+  std::vector<std::string> keys;
+  for (const auto& [key, change] : m_Unsaved) keys.push_back("'" + key + "'");
+  Report("Progress store " + m_File.string() + ": " + std::to_string(keys.size()) +
+         " changes could not be saved before closing (" + m_LastFailure + "): " + JoinList(keys));
+}
 
 bool SqliteKeyValueStore::HasKey(std::string_view key) const { return m_Contents.HasKey(key); }
 
@@ -316,17 +468,90 @@ int32_t SqliteKeyValueStore::GetInt(std::string_view key, int32_t defaultValue) 
 }
 
 void SqliteKeyValueStore::SetInt(std::string_view key, int32_t value) {
-  // The file already holds this value; skip a disk write.
-  if (m_Contents.HasKey(key) && m_Contents.GetInt(key) == value) return;
-  RunWrite(m_Database->connection.get(), m_Database->upsert.get(), key, value, m_File, "store");
-  m_Contents.SetInt(key, value);
+  // The value is already there: nothing new to write, but waiting changes get another try.
+  if (!(m_Contents.HasKey(key) && m_Contents.GetInt(key) == value)) {
+    m_Contents.SetInt(key, value);
+    m_Unsaved.insert_or_assign(std::string(key), value);
+  }
+  if (!m_Unsaved.empty()) SaveWaitingChanges();
 }
 
 void SqliteKeyValueStore::DeleteKey(std::string_view key) {
-  if (!m_Contents.HasKey(key)) return;
-  RunWrite(m_Database->connection.get(), m_Database->remove.get(), key, std::nullopt, m_File,
-           "delete");
-  m_Contents.DeleteKey(key);
+  if (m_Contents.HasKey(key)) {
+    m_Contents.DeleteKey(key);
+    m_Unsaved.insert_or_assign(std::string(key), std::nullopt);
+  }
+  if (!m_Unsaved.empty()) SaveWaitingChanges();
+}
+
+bool SqliteKeyValueStore::SaveWaitingChanges() {
+  Database& database = *m_Database;
+  const std::size_t waiting = m_Unsaved.size();
+  try {
+    if (database.readOnly) {
+      // The file may have become writable (the player fixed its permissions).
+      // The old connection goes first: connections of one process share the
+      // file's journal index, which the read-only one opened read-only.
+      database.UseConnection({});
+      database.readOnly = true;  // until a writable connection is made
+      database.UseConnection(Connect(m_File));
+      if (database.readOnly) throw StoreError(m_File, "the file is read-only");
+      sqlite3* db = database.connection.get();
+      try {
+        Execute(db, "BEGIN IMMEDIATE", m_File);
+        EnsureSchema(db, m_File, false);
+        Execute(db, "COMMIT", m_File);
+        UseWriteAheadJournal(db, m_File);
+      } catch (const DamagedFile& damage) {
+        database.readOnly = true;  // try the whole way again next time
+        throw StoreError(m_File, "the file changed while the game ran: " + damage.reason);
+      } catch (const StoreError&) {
+        database.readOnly = true;
+        throw;
+      }
+    }
+    sqlite3* db = database.connection.get();
+    if (!database.upsert) {
+      try {
+        database.upsert = Prepare(db, kUpsert, m_File, SQLITE_PREPARE_PERSISTENT);
+        database.remove = Prepare(db, kDelete, m_File, SQLITE_PREPARE_PERSISTENT);
+      } catch (const DamagedFile& damage) {
+        throw StoreError(m_File, damage.reason);
+      }
+    }
+    // One change is its own transaction; several are written together or not at all.
+    const bool together = waiting > 1;
+    if (together) ExecuteWrite(db, "BEGIN IMMEDIATE", m_File, "cannot save");
+    try {
+      for (const auto& [key, change] : m_Unsaved) {
+        RunWrite(db, change ? database.upsert.get() : database.remove.get(), key, change, m_File);
+      }
+      if (together) ExecuteWrite(db, "COMMIT", m_File, "cannot save");
+    } catch (const StoreError&) {
+      if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
+  } catch (const StoreError& error) {
+    // Reported once per spell of failures, not at every change.
+    const std::string reason = error.what();
+    if (m_LastFailure.empty()) {
+      Report("Progress store: cannot save " + std::to_string(waiting) + " change(s) (" + reason +
+             "); the game goes on with them in memory and tries again at the next change");
+    }
+    m_LastFailure = reason;
+    return false;
+  }
+  m_Unsaved.clear();
+  if (!m_LastFailure.empty()) {
+    Report("Progress store " + m_File.string() + ": saving works again; " + std::to_string(waiting) +
+           " waiting change(s) are on disk");
+    m_LastFailure.clear();
+  }
+  return true;
+}
+
+void SqliteKeyValueStore::Report(const std::string& line) const {
+  if (m_Log != nullptr) m_Log->Write(line);
 }
 
 }  // namespace engine

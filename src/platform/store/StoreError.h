@@ -28,4 +28,11 @@ class StoreError : public std::runtime_error {
   std::filesystem::path m_File;
 };
 
+// Raised when another program (usually a second copy of the game) already uses
+// the data directory; File() is the directory.
+class DataDirectoryInUse : public StoreError {
+ public:
+  using StoreError::StoreError;
+};
+
 }  // namespace engine

@@ -47,9 +47,19 @@ class Widget : public engine::Component {
   float awokeWithSpeed = -1.0f;
 };
 
+// A component with a field content must give, and give at least 1.
+class Gauge : public engine::Component {
+ public:
+  static void Describe(engine::Fields<Gauge>& f) { f.Add("level", &Gauge::level).Required().AtLeast(1); }
+  int level = 0;
+};
+
 class Content : public ::testing::Test {
  protected:
-  void SetUp() override { t.App().Types().Register<Widget>("Widget"); }
+  void SetUp() override {
+    t.App().Types().Register<Widget>("Widget");
+    t.App().Types().Register<Gauge>("Gauge");
+  }
   TestApp t;
 };
 
@@ -81,7 +91,9 @@ TEST_F(Content, TemplateInstancesGetFieldsAndReferencesIntoTheirOwnCopy) {
   EXPECT_FALSE(a->GetChild(0)->ActiveSelf());
   EXPECT_EQ(a->Position(), engine::Vec3(5, 0, 0));
   // The template itself is untouched and never awakes.
-  EXPECT_FLOAT_EQ(tmpl.Prototype<Widget>()->awokeWithSpeed, -1.0f);
+  const Widget* prototype = tmpl.Prototype<Widget>();
+  ASSERT_NE(prototype, nullptr);
+  EXPECT_FLOAT_EQ(prototype->awokeWithSpeed, -1.0f);
 }
 
 TEST_F(Content, TemplatesNestAndReferToEachOther) {
@@ -164,9 +176,84 @@ INSTANTIATE_TEST_SUITE_P(
         BadContent{"PathLeavingAssets", R"({"root": {"name": "A", "components": [{"type": "Widget", "spawn": {"template": "../../etc/passwd"}}]}})",
                    "A", "Widget.spawn", "leaves the assets folder"},
         BadContent{"UnknownObjectKey", R"({"root": {"name": "A", "colour": 1}})", "A", "colour", "unknown object key"},
+        BadContent{"NumberPastTheLargestDouble", R"({"root": {"name": "A", "components": [{"type": "Widget", "speed": 1e999}]}})",
+                   "A", "Widget.speed", "number out of range"},
+        BadContent{"FourHundredDigitWholeNumber",
+                   R"({"root": {"name": "A", "children": [{"name": "B", "components": [{"type": "Widget", "count": )"
+                   "1234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890"
+                   "1234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890"
+                   "1234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890"
+                   "1234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890"
+                   R"(}]}]}})",
+                   "A/B", "Widget.count", "number out of range"},
+        BadContent{"WholeNumberPastSigned64Bits", R"({"root": {"name": "A", "components": [{"type": "Widget", "count": 18446744073709551615}]}})",
+                   "A", "Widget.count", "out of the 32-bit range"},
+        BadContent{"TemplatePathTooLongForTheFileSystem",
+                   R"({"root": {"name": "A", "components": [{"type": "Widget", "spawn": {"template": ")"
+                   "a-very-long-name-a-very-long-name-a-very-long-name-a-very-long-name-a-very-long-name-a-very-long-name-"
+                   "a-very-long-name-a-very-long-name-a-very-long-name-a-very-long-name-a-very-long-name-a-very-long-name-"
+                   "a-very-long-name-a-very-long-name-a-very-long-name-a-very-long-name-a-very-long-name-a-very-long-name"
+                   R"("}}]}})",
+                   "A", "Widget.spawn", "cannot be looked up"},
+        BadContent{"RequiredFieldLeftOut", R"({"root": {"name": "A", "components": [{"type": "Gauge"}]}})", "A",
+                   "Gauge.level", "required field is missing"},
+        BadContent{"FieldBelowItsLeast", R"({"root": {"name": "A", "components": [{"type": "Gauge", "level": -3}]}})", "A",
+                   "Gauge.level", "must be at least 1"},
         BadContent{"DuplicateId", R"({"root": {"name": "A", "id": "x", "children": [{"name": "B", "id": "x"}]}})", "A/B", "id",
                    "used twice"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(Content, VariantNeedNotRepeatARequiredFieldItsTemplateGives) {
+  t.WriteAsset("gauge", R"({"root": {"name": "G", "components": [{"type": "Gauge", "level": 4}]}})");
+  t.WriteAsset("variant", R"({"root": {"name": "V", "children": [{"template": "gauge", "overrides": [{"type": "Gauge"}]}]}})");
+  EXPECT_TRUE(t.App().Assets().LoadTemplate("variant"));
+}
+
+TEST_F(Content, FileThatFailedIsRememberedAndNotReadAgain) {
+  t.WriteAsset("flaky", R"({"root": {"name": "A", "components": [{"type": "Nope"}]}})");
+  std::string first;
+  try {
+    t.App().Assets().LoadTemplate("flaky");
+  } catch (const engine::ContentError& e) {
+    first = e.what();
+  }
+  ASSERT_FALSE(first.empty());
+  // Were it read again, the sound file now there would load.
+  t.WriteAsset("flaky", R"({"root": {"name": "A"}})");
+  for (int use = 0; use < 2; ++use) {
+    try {
+      t.App().Assets().TryLoadTemplate("flaky");
+      FAIL() << "the failed file was read again";
+    } catch (const engine::ContentError& e) {
+      EXPECT_EQ(first, e.what());
+    }
+  }
+}
+
+TEST_F(Content, FaultMetThroughAReferenceKeepsItsOwnPlaceAsCause) {
+  t.WriteAsset("broken", R"({"root": {"name": "B", "components": [{"type": "Widget", "count": "x"}]}})");
+  t.WriteAsset("user", R"({"root": {"name": "U", "components": [{"type": "Widget", "spawn": {"template": "broken"}}]}})");
+  try {
+    t.App().Assets().LoadTemplate("user");
+    FAIL();
+  } catch (const engine::ContentError& e) {
+    EXPECT_EQ(e.File(), "user");
+    EXPECT_EQ(e.Field(), "Widget.spawn");
+    EXPECT_EQ(e.Cause(), "broken: object 'B': field 'Widget.count': expected a whole number");
+  }
+}
+
+TEST_F(Content, TemplatesRecordTheTemplatesTheySpawnAndPlace) {
+  t.WriteAsset("puff", R"({"root": {"name": "P"}})");
+  t.WriteAsset("maker", R"({"root": {"name": "M", "components": [{"type": "Widget", "spawn": {"template": "puff"}}],
+                            "children": [{"name": "Child", "template": "puff"}]}})");
+  const auto& links = t.App().Assets().LoadTemplate("maker").Get()->Links();
+  ASSERT_EQ(links.size(), 2u);
+  EXPECT_EQ(links[0].target, "puff");
+  EXPECT_EQ(links[0].field, "Widget.spawn");
+  EXPECT_EQ(links[1].target, "puff");
+  EXPECT_EQ(links[1].object, "M/Child");
+}
 
 TEST_F(Content, ResourcePathsMayNotLeaveTheAssetsFolder) {
   for (const char* path : {"../secret", "/etc/passwd", "a/../../b", "a\\b", ""})

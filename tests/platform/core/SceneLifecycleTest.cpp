@@ -165,6 +165,13 @@ TEST(SceneLifecycle, RefsReadNoneAfterDestroyAndAfterSlotReuse) {
   EXPECT_FALSE(compRef);
 }
 
+TEST(SceneLifecycleDeathTest, FollowingARefToADestroyedObjectStopsWithAMessage) {
+  TestApp t;
+  engine::Ref<engine::GameObject> ref(t.Scene().CreateObject("gone"));
+  t.Scene().DestroyImmediate(ref.Get());
+  EXPECT_DEATH(static_cast<void>(ref->Name()), "followed a Ref whose target is destroyed");
+}
+
 TEST(SceneLifecycle, FindObjectsOfTypeReturnsActiveEnabledInCreationOrder) {
   std::vector<std::string> journal;  // outlives the scene, whose teardown still reports
   TestApp t;

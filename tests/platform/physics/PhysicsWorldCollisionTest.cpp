@@ -50,7 +50,7 @@ TEST(PhysicsWorldCollision, BoxRestingOnGroundStaysInContactWhileAwakeAndAsleep)
   // Ten seconds: long enough for the box to settle and fall asleep.
   ExpectEnterThenStayEveryStep(world, ground, box, 600);
 
-  const ContactEvent& stay = EventsOf(world, box).front();
+  const ContactEvent stay = EventsOf(world, box).front();  // a copy: the list is a temporary
   EXPECT_EQ(stay.userDataA, 1u);
   EXPECT_EQ(stay.userDataB, 2u);
   // The normal lies on b (the box) and points towards a (the ground).

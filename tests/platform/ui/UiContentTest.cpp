@@ -47,10 +47,12 @@ class UiContent : public ::testing::Test {
     return s.Scene().Instantiate(s.t.App().Assets().LoadTemplate(path));
   }
   // The content error raised by loading json as a template.
+  // Loads json as ui/broken<n>, a fresh file each call (a file that failed once is not read again).
   engine::ContentError LoadError(const std::string& json) {
-    s.t.WriteAsset("ui/broken", json);
+    const std::string path = "ui/broken" + std::to_string(++m_BrokenFiles);
+    s.t.WriteAsset(path, json);
     try {
-      s.t.App().Assets().LoadTemplate("ui/broken");
+      s.t.App().Assets().LoadTemplate(path);
     } catch (const engine::ContentError& e) {
       return e;
     }
@@ -59,6 +61,7 @@ class UiContent : public ::testing::Test {
   }
 
   UiTestScene s;
+  int m_BrokenFiles = 0;
 };
 
 TEST_F(UiContent, WidgetsReadTheirAuthoredFields) {
@@ -119,7 +122,7 @@ TEST_F(UiContent, BadWidgetContentIsRefusedAtLoadNamingFileObjectAndField) {
   for (const BadContent& c : cases) {
     const engine::ContentError e =
         LoadError(std::string(R"({"root": {"name": "Widget", "components": )") + c.components + "}}");
-    EXPECT_EQ(e.File(), "ui/broken") << c.components;
+    EXPECT_EQ(e.File().rfind("ui/broken", 0), 0u) << c.components;
     EXPECT_EQ(e.Object(), "Widget") << c.components;
     EXPECT_EQ(e.Field(), c.field) << e.what();
   }

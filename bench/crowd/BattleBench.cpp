@@ -1,0 +1,208 @@
+// The cost of one battle frame that runs one physics step, with crowds of 50 walking,
+// keeping formation over the navigation mesh and picking up balls among strays, and
+// beside it, in the same run and on the same navigation mesh, DetourCrowd's update of
+// as many agents with obstacle avoidance (the library doing comparable crowd work).
+//   ./build/zurlings_bench --benchmark_filter='Battle|DetourCrowd'
+#include <benchmark/benchmark.h>
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/common/GameSetup.h"
+#include "characters/Zurling.h"
+#include "crowd/Cult.h"
+#include "level/GameController.h"
+#include "platform/content/AssetLoader.h"
+#include "platform/core/Application.h"
+#include "platform/core/Input.h"
+#include "platform/core/Scene.h"
+#include "platform/navigation/NavMeshSurface.h"
+#include "platform/ui/Button.h"
+
+namespace {
+
+constexpr int kPerCrowd = 50;
+constexpr int kStrays = 200;
+constexpr int kBalls = 500;
+constexpr float kStep = 0.02f;  // the scene's physics step: one per frame
+constexpr float kFieldHalf = 45.0f;
+const char* const kKinds[] = {"Sprout", "Cinder", "Droplet", "Fernling", "Emberkit", "Rippler"};
+
+engine::ApplicationConfig Config() {
+  engine::ApplicationConfig config;
+  config.assetRoot = ZURLINGS_ASSET_DIR;
+  config.echoLog = false;
+  return config;
+}
+
+// The game's scene with the battle started and the level's own content replaced by
+// `crowds` crowds of 50 (the player's and rivals on rings around it), 200 strays and 500
+// balls spread over the field; the player's finger drags in a slow circle.
+class Battle {
+ public:
+  explicit Battle(int crowds) : m_App(Config()) {
+    zurlings::InstallGame(m_App);
+    m_App.LoadScene(0);
+    Run(kStep);
+    std::vector<engine::GameObject*> levels;
+    for (const auto& root : Scene().Roots())
+      if (root->Name().starts_with("Gameplay ")) levels.push_back(root.get());
+    for (engine::GameObject* level : levels) Scene().DestroyImmediate(level);
+    Run(0.2f);
+    for (engine::Button* button : Buttons())
+      if (button->Owner().Name() == "BattleButton") button->Click();
+    Run(1.1f);
+
+    zurlings::Cult* player = zurlings::GameController::Instance()->PlayerCult();
+    Fill(*player, 0);
+    for (int c = 1; c < crowds; ++c) {
+      const float angle = 6.2832f * static_cast<float>(c) / static_cast<float>(crowds - 1);
+      const float radius = c % 2 ? 36.0f : 28.0f;
+      engine::GameObject* made =
+          Spawn("crowds/RivalCult", engine::Vec3(radius * std::cos(angle), 0.0f, radius * std::sin(angle)));
+      Fill(*made->GetComponent<zurlings::Cult>(), c);
+    }
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> spread(-kFieldHalf, kFieldHalf);
+    for (int s = 0; s < kStrays; ++s) {
+      engine::GameObject* made = Spawn(std::string("characters/zurlings/") + kKinds[s % 6],
+                                       engine::Vec3(spread(random), 0.0f, spread(random)));
+      auto* stray = made->GetComponent<zurlings::Zurling>();
+      stray->SetIsStray(true);
+      stray->SetStrayBallCost(3);
+    }
+    for (int b = 0; b < kBalls; ++b)
+      Spawn("items/Ball", engine::Vec3(spread(random), -0.2f, spread(random)));
+    Run(1.0f);  // everything placed has run its first frames
+  }
+
+  // One frame of one physics step, the finger held on its circle.
+  void Step() {
+    m_Time += kStep;
+    engine::Input& input = m_App.GetInput();
+    input.BeginFrame();
+    const engine::Vec2 centre(270.0f, 480.0f);
+    input.FeedPointer(centre + 120.0f * engine::Vec2(std::cos(m_Time * 0.7f), std::sin(m_Time * 0.7f)), true);
+    m_App.Frame(kStep);
+  }
+  int Members() {
+    int count = 0;
+    for (zurlings::Cult* crowd : Crowds()) count += static_cast<int>(crowd->Zurlings().size());
+    return count;
+  }
+  const engine::NavMeshSurface* Surface() { return Scene().FindObjectOfType<engine::NavMeshSurface>(); }
+
+ private:
+  engine::Scene& Scene() { return *m_App.ActiveScene(); }
+  void Run(float seconds) {
+    for (float t = 0.0f; t < seconds; t += kStep) Step();
+  }
+  std::vector<engine::Button*> Buttons() {
+    std::vector<engine::Button*> buttons;
+    Scene().FindObjectsOfType(buttons);
+    return buttons;
+  }
+  std::vector<zurlings::Cult*> Crowds() {
+    std::vector<zurlings::Cult*> crowds;
+    Scene().FindObjectsOfType(crowds);
+    return crowds;
+  }
+  engine::GameObject* Spawn(const std::string& path, engine::Vec3 at) {
+    return Scene().Instantiate(m_App.Assets().LoadTemplate(path), at, engine::kIdentity);
+  }
+  // Fills a crowd to kPerCrowd members in a disc around its root.
+  void Fill(zurlings::Cult& crowd, int kind) {
+    const engine::Vec3 centre = crowd.Owner().Position();
+    for (int z = 0; static_cast<int>(crowd.Zurlings().size()) < kPerCrowd; ++z) {
+      const float ring = 1.0f + 0.35f * std::sqrt(static_cast<float>(z));
+      const float angle = 2.4f * static_cast<float>(z);
+      engine::GameObject* made = Spawn(std::string("characters/zurlings/") + kKinds[(kind + z) % 6],
+                                       centre + engine::Vec3(ring * std::cos(angle), 0.0f, ring * std::sin(angle)));
+      crowd.AddZurling(*made->GetComponent<zurlings::Zurling>(), true);
+    }
+  }
+
+  engine::Application m_App;
+  float m_Time = 0.0f;
+};
+
+void BM_BattleFrame(benchmark::State& state) {
+  Battle battle(static_cast<int>(state.range(0)));
+  for (auto _ : state) battle.Step();
+  state.counters["members"] = battle.Members();
+}
+BENCHMARK(BM_BattleFrame)->Arg(10)->Arg(20)->ArgName("crowds")->Unit(benchmark::kMillisecond);
+
+// DetourCrowd with the settings of a fair crowd anchor: radius 0.5, speed 3.5,
+// acceleration 8, every update flag, obstacle avoidance of type 3 with Detour's
+// defaults, agents walking to random targets on the battle field and given a new one
+// on arrival; update(0.02) per iteration.
+void BM_DetourCrowdUpdate(benchmark::State& state) {
+  const int agents = static_cast<int>(state.range(0));
+  Battle battle(1);  // the same scene, for its navigation mesh
+  const engine::NavMeshSurface* surface = battle.Surface();
+  dtNavMesh* mesh = surface ? const_cast<dtNavMesh*>(surface->Mesh().DetourMesh()) : nullptr;
+  std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd(dtAllocCrowd(), dtFreeCrowd);
+  if (!mesh || !crowd->init(agents, 0.5f, mesh)) {
+    state.SkipWithError("no DetourCrowd on the battle field");
+    return;
+  }
+  dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(3);
+  crowd->setObstacleAvoidanceParams(3, &avoidance);
+  dtCrowdAgentParams params{};
+  params.radius = 0.5f;
+  params.height = 2.0f;
+  params.maxAcceleration = 8.0f;
+  params.maxSpeed = 3.5f;
+  params.collisionQueryRange = 6.0f;
+  params.pathOptimizationRange = 15.0f;
+  params.separationWeight = 2.0f;
+  params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                       DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  params.obstacleAvoidanceType = 3;
+
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> spread(-kFieldHalf, kFieldHalf);
+  const dtNavMeshQuery* query = crowd->getNavMeshQuery();
+  const float extents[3] = {2.0f, 4.0f, 2.0f};
+  auto randomPoint = [&](float* onMesh, dtPolyRef& ref) {
+    const float p[3] = {spread(random), 0.0f, spread(random)};
+    query->findNearestPoly(p, extents, crowd->getFilter(0), &ref, onMesh);
+  };
+  for (int i = 0; i < agents; ++i) {
+    float at[3];
+    dtPolyRef ref = 0;
+    randomPoint(at, ref);
+    const int id = crowd->addAgent(at, &params);
+    float target[3];
+    randomPoint(target, ref);
+    if (id >= 0 && ref) crowd->requestMoveTarget(id, ref, target);
+  }
+  auto retarget = [&] {
+    for (int i = 0; i < crowd->getAgentCount(); ++i) {
+      const dtCrowdAgent* agent = crowd->getAgent(i);
+      if (!agent->active || agent->ncorners > 0 || agent->targetState == DT_CROWDAGENT_TARGET_REQUESTING) continue;
+      float target[3];
+      dtPolyRef ref = 0;
+      randomPoint(target, ref);
+      if (ref) crowd->requestMoveTarget(i, ref, target);
+    }
+  };
+  for (int warm = 0; warm < 50; ++warm) crowd->update(kStep, nullptr);
+  for (auto _ : state) {
+    crowd->update(kStep, nullptr);
+    state.PauseTiming();
+    retarget();
+    state.ResumeTiming();
+  }
+  state.counters["agents"] = agents;
+}
+BENCHMARK(BM_DetourCrowdUpdate)->Arg(500)->Arg(1000)->ArgName("agents")->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,111 @@
+// World transforms are cached: every change of an object, of one of its parents or
+// of its place in the hierarchy must show in the next read, below it too.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "support/TestApp.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Quat;
+using engine::Vec3;
+using testing_support::TestApp;
+
+// The world matrix, rotation and scale worked out from the local values alone, as a
+// reference (rotations and scales compose separately, as the engine defines them).
+glm::mat4 Expected(const GameObject& o) {
+  glm::mat4 local = glm::mat4_cast(o.LocalRotation());
+  local[0] *= o.LocalScale().x;
+  local[1] *= o.LocalScale().y;
+  local[2] *= o.LocalScale().z;
+  local[3] = glm::vec4(o.LocalPosition(), 1.0f);
+  return o.Parent() ? Expected(*o.Parent()) * local : local;
+}
+Quat ExpectedRotation(const GameObject& o) {
+  return o.Parent() ? ExpectedRotation(*o.Parent()) * o.LocalRotation() : o.LocalRotation();
+}
+Vec3 ExpectedScale(const GameObject& o) {
+  return o.Parent() ? ExpectedScale(*o.Parent()) * o.LocalScale() : o.LocalScale();
+}
+
+void ExpectNear(Vec3 actual, Vec3 expected, const std::string& what) {
+  EXPECT_NEAR(glm::distance(actual, expected), 0.0f, 1e-4f) << what;
+}
+
+void ExpectMatchesLocals(const GameObject& o, const std::string& what) {
+  const glm::mat4 world = Expected(o);
+  ExpectNear(o.Position(), Vec3(world[3]), what + " position of " + o.Name());
+  ExpectNear(o.TransformPoint(Vec3(1, 2, 3)), Vec3(world * glm::vec4(1, 2, 3, 1)), what + " point of " + o.Name());
+  ExpectNear(o.Forward(), glm::normalize(ExpectedRotation(o)) * engine::kForward, what + " forward of " + o.Name());
+  ExpectNear(o.LossyScale(), ExpectedScale(o), what + " scale of " + o.Name());
+}
+
+struct Change {
+  const char* name;
+  std::function<void(GameObject& root, GameObject& middle, GameObject& leaf, GameObject& other)> apply;
+};
+
+class WorldTransformCache : public testing::TestWithParam<Change> {};
+
+TEST_P(WorldTransformCache, ReadsAfterAChangeMatchTheLocalValues) {
+  TestApp t;
+  GameObject* root = t.Scene().CreateObject("root");
+  GameObject* middle = t.Scene().CreateObject("middle", root);
+  GameObject* leaf = t.Scene().CreateObject("leaf", middle);
+  GameObject* other = t.Scene().CreateObject("other");
+  root->SetPosition({1, 0, 0});
+  middle->SetLocalPosition({0, 2, 0});
+  middle->SetLocalEulerAngles({0, 45, 0});
+  leaf->SetLocalPosition({0, 0, 3});
+  other->SetPosition({-5, 1, 2});
+  other->SetEulerAngles({10, 0, 30});
+  // Every cache is filled before the change, so a missed mark shows as a stale read.
+  for (GameObject* o : {root, middle, leaf, other}) ExpectMatchesLocals(*o, "before");
+  GetParam().apply(*root, *middle, *leaf, *other);
+  for (GameObject* o : {root, middle, leaf, other}) ExpectMatchesLocals(*o, GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hierarchy, WorldTransformCache,
+    testing::Values(
+        Change{"RootMoved", [](GameObject& r, GameObject&, GameObject&, GameObject&) { r.SetPosition({4, 5, 6}); }},
+        Change{"RootTurned", [](GameObject& r, GameObject&, GameObject&, GameObject&) { r.SetEulerAngles({0, 90, 0}); }},
+        Change{"RootScaled", [](GameObject& r, GameObject&, GameObject&, GameObject&) { r.SetLocalScale({2, 3, 4}); }},
+        Change{"MiddleTurnedLocally",
+               [](GameObject&, GameObject& m, GameObject&, GameObject&) { m.SetLocalRotation(engine::EulerDegrees({30, 0, 0})); }},
+        Change{"LeafPlacedInTheWorld",
+               [](GameObject&, GameObject&, GameObject& l, GameObject&) { l.SetPosition({7, 7, 7}); }},
+        Change{"LeafMovedTwiceAfterItsParent",
+               [](GameObject& r, GameObject&, GameObject& l, GameObject&) {
+                 r.SetPosition({0, 0, 9});
+                 r.SetPosition({0, 0, -9});
+                 l.SetLocalPosition({1, 1, 1});
+               }},
+        Change{"MiddleMovedUnderAnotherParentKeepingLocals",
+               [](GameObject&, GameObject& m, GameObject&, GameObject& o) { m.SetParent(&o, false); }},
+        Change{"MiddleMovedUnderAnotherParentKeepingWorld",
+               [](GameObject&, GameObject& m, GameObject&, GameObject& o) { m.SetParent(&o, true); }},
+        Change{"MiddleMadeARoot", [](GameObject&, GameObject& m, GameObject&, GameObject&) { m.SetParent(nullptr, false); }},
+        Change{"LeafLooksAt", [](GameObject&, GameObject&, GameObject& l, GameObject&) { l.LookAt({10, 0, 10}); }}),
+    [](const testing::TestParamInfo<Change>& param) { return std::string(param.param.name); });
+
+TEST(WorldTransformCacheCopies, InstancesOfAMovedObjectStartWhereTheOriginalIs) {
+  TestApp t;
+  GameObject* parent = t.Scene().CreateObject("parent");
+  GameObject* child = t.Scene().CreateObject("child", parent);
+  child->SetLocalPosition({0, 1, 0});
+  ExpectMatchesLocals(*child, "before");
+  parent->SetPosition({3, 0, 0});
+  GameObject* copy = t.Scene().Instantiate(*parent);
+  ASSERT_EQ(copy->ChildCount(), 1u);
+  ExpectNear(copy->GetChild(0)->Position(), Vec3(3, 1, 0), "copied child");
+  copy->SetPosition({0, 0, 0});
+  ExpectNear(copy->GetChild(0)->Position(), Vec3(0, 1, 0), "copied child after its parent moved");
+  ExpectNear(child->Position(), Vec3(3, 1, 0), "original child");
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// The physics world learns of moved objects from the scene rather than by looking
+// at every collider each step: moves of parents, reparenting, teleports of sleeping
+// bodies and sweeps asked for before a collider rejoins must all reach it.
+
+#include <gtest/gtest.h>
+
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsSetup.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "support/TestApp.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+
+constexpr float kStep = 0.02f;
+
+class PhysicsTransformSync : public ::testing::Test {
+ protected:
+  PhysicsTransformSync() {
+    engine::InstallPhysicsSystem(app.App());
+    app.App().LoadEmptyScene();
+    app.Scene().SetFixedDeltaTime(kStep);
+  }
+  GameObject* BoxAt(const char* name, Vec3 position, GameObject* parent = nullptr) {
+    GameObject* o = app.Scene().CreateObject(name, parent);
+    o->SetLocalPosition(position);
+    o->AddComponent<engine::BoxCollider>()->SetSize(Vec3(1.0f));
+    return o;
+  }
+  // Distance along +z from the origin to the first collider, or -1.
+  float HitDistance() {
+    const auto hit = Physics().Raycast(Vec3(0.0f), Vec3(0, 0, 1), 100.0f);
+    return hit ? hit->distance : -1.0f;
+  }
+  engine::PhysicsSystem& Physics() { return *app.Scene().GetSystem<engine::PhysicsSystem>(); }
+
+  testing_support::TestApp app;
+};
+
+TEST_F(PhysicsTransformSync, ColliderFollowsEveryParentAboveIt) {
+  GameObject* root = app.Scene().CreateObject("root");
+  GameObject* middle = app.Scene().CreateObject("middle", root);
+  BoxAt("leaf", Vec3(0, 0, 10), middle);
+  app.Frames(1, kStep);
+  EXPECT_NEAR(HitDistance(), 9.5f, 1e-3f);
+  root->SetPosition(Vec3(0, 0, -4));
+  app.Frames(1, kStep);
+  EXPECT_NEAR(HitDistance(), 5.5f, 1e-3f);
+  // Turned half round about y, the leaf at local z = 10 lies behind the origin.
+  middle->SetLocalEulerAngles(Vec3(0, 180, 0));
+  EXPECT_LT(HitDistance(), 0.0f);
+  // Moved there and back again before the step: it is where it ended.
+  middle->SetLocalEulerAngles(Vec3(0, 0, 0));
+  root->SetPosition(Vec3(0, 0, 20));
+  root->SetPosition(Vec3(0, 0, -4));
+  app.Frames(1, kStep);
+  EXPECT_NEAR(HitDistance(), 5.5f, 1e-3f);
+}
+
+TEST_F(PhysicsTransformSync, ReparentedColliderIsWhereItsNewParentPutsIt) {
+  GameObject* carrier = app.Scene().CreateObject("carrier");
+  carrier->SetPosition(Vec3(0, 0, 30));
+  GameObject* box = BoxAt("box", Vec3(0, 0, 10));
+  app.Frames(1, kStep);
+  EXPECT_NEAR(HitDistance(), 9.5f, 1e-3f);
+  box->SetParent(carrier, false);  // keeps its local place: now at z = 40
+  app.Frames(1, kStep);
+  EXPECT_NEAR(HitDistance(), 39.5f, 1e-3f);
+}
+
+TEST_F(PhysicsTransformSync, SleepingBodyPlacedByGameCodeIsFoundThere) {
+  GameObject* ground = BoxAt("ground", Vec3(0, -0.5f, 0));
+  ground->GetComponent<engine::BoxCollider>()->SetSize(Vec3(100, 1, 100));
+  GameObject* ball = app.Scene().CreateObject("ball");
+  ball->SetPosition(Vec3(0, 0.5f, 10));
+  ball->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+  ball->AddComponent<engine::Rigidbody>();
+  app.Frames(200, kStep);  // settles and falls asleep
+  ASSERT_NEAR(ball->Position().z, 10.0f, 1e-2f);
+  ball->SetPosition(Vec3(0, 0.5f, 20));
+  app.Frames(2, kStep);
+  EXPECT_NEAR(ball->Position().z, 20.0f, 1e-2f);
+  const auto hit = Physics().Raycast(Vec3(0, 0.5f, 0), Vec3(0, 0, 1), 100.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(&hit->collider->Owner(), ball);
+  EXPECT_NEAR(hit->distance, 19.5f, 2e-2f);
+}
+
+TEST_F(PhysicsTransformSync, SweepAskedForBeforeTheColliderRejoinsStillHappens) {
+  GameObject* mover = BoxAt("mover", Vec3(0, 0, 10));
+  auto* body = mover->AddComponent<engine::Rigidbody>();
+  body->SetIsKinematic(true);
+  app.Frames(1, kStep);
+  body->MovePosition(Vec3(0, 0, 6));
+  // The collider leaves and joins the world again (a new record) before the step.
+  mover->GetComponent<engine::BoxCollider>()->SetCenter(Vec3(0.0f));
+  mover->GetComponent<engine::BoxCollider>()->SetSize(Vec3(1.0f, 1.0f, 1.0f));
+  app.Frames(1, kStep);
+  EXPECT_NEAR(mover->Position().z, 6.0f, 1e-3f);
+  EXPECT_NEAR(HitDistance(), 5.5f, 1e-3f);
+}
+
+}  // namespace
