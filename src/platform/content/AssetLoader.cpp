@@ -129,11 +129,18 @@ std::shared_ptr<void> AssetLoader::LoadData(
     return it->second.value;
   }
   ThrowIfFailedBefore(resourcePath);
+  nlohmann::json doc;
+  try {
+    doc = ReadJson(resourcePath);
+  } catch (const ContentError& e) {
+    m_Failed.emplace(resourcePath, e);
+    throw;
+  }
+  // Asked for as the wrong type is the asker's fault, not the file's: not remembered.
+  if (!doc.is_object() || !doc.contains("type") || doc["type"] != typeName)
+    throw ContentError(resourcePath, "", "type", "expected a data asset of type " + typeName);
   std::shared_ptr<void> value = make();
   try {
-    nlohmann::json doc = ReadJson(resourcePath);
-    if (!doc.is_object() || !doc.contains("type") || doc["type"] != typeName)
-      throw ContentError(resourcePath, "", "type", "expected a data asset of type " + typeName);
     m_Data.emplace(resourcePath, DataEntry{typeName, value});
     doc.erase("type");
     DecodeContext ctx{*this, resourcePath, "", "", {}, {}, {}};
