@@ -30,4 +30,14 @@ TEST(CommandLineTest, ScreenshotAndWindowSizeAreReadAndImpossibleOnesRefused) {
   EXPECT_EQ(ParseCommandLine({"--screenshot"}).error, "--screenshot needs a value");
 }
 
+TEST(CommandLineTest, DuelTapsAreReadAndImpossibleRatesRefused) {
+  EXPECT_EQ(ParseCommandLine({}).duelTapsPerSecond, zurlings::BossDuelTapping::kDefaultTapsPerSecond);
+  const zurlings::CommandLine slow = ParseCommandLine({"--autoplay", "1", "--duel-taps", "1.2"});
+  EXPECT_EQ(slow.error, "");
+  EXPECT_FLOAT_EQ(slow.duelTapsPerSecond, 1.2f);
+  for (const char* rate : {"0", "-3", "0.05", "31", "fast", "nan", "2x"})
+    EXPECT_EQ(ParseCommandLine({"--duel-taps", rate}).error, "--duel-taps takes taps a second, 0.1 to 30") << rate;
+  EXPECT_EQ(ParseCommandLine({"--duel-taps"}).error, "--duel-taps needs a value");
+}
+
 }  // namespace
