@@ -2,6 +2,7 @@
 
 #include "characters/Zurling.h"
 #include "data/StoredKeys.h"
+#include "merge/GridCell.h"
 #include "platform/content/FieldCodec.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
@@ -36,6 +37,8 @@ void Tutorials::Describe(engine::Fields<Tutorials>& f) {
   f.Add("m_TapIt", &Tutorials::m_TapIt)
       .Add("m_mergeIt", &Tutorials::m_mergeIt)
       .Add("m_battle", &Tutorials::m_battle)
+      .Add("m_Cell1", &Tutorials::m_Cell1)
+      .Add("m_Cell2", &Tutorials::m_Cell2)
       .Add("speed", &Tutorials::speed);
 }
 
@@ -62,6 +65,11 @@ void Tutorials::Init(const std::vector<engine::Ref<engine::Button>>& _allBtns) {
   if (engine::GameObject* overlay = Owner().GetChild(0)) overlay->SetActive(true);
   SetInteractable(m_battle.Get(), false);
   if (engine::GameObject* merge = m_mergeIt.Get()) merge->SetActive(false);
+  for (GridCell* cell : {m_Cell1.Get(), m_Cell2.Get()}) {
+    if (!cell) continue;
+    cell->OnZurlingAddedObserver.Add(*this, [this](int idx, Zurling& zur) { OnZurlingAdded(idx, zur); });
+    cell->OnZurlingMergeedObserver.Add(*this, [this](int idx, Zurling& zur) { OnZurlingMerge(idx, zur); });
+  }
   for (const engine::Ref<engine::Button>& other : m_Others) SetInteractable(other.Get(), false);
   if (engine::Button* spawn = m_SpawnButton.Get()) PlaceTapPointerOver(*spawn);
 }

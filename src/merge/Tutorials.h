@@ -14,6 +14,7 @@ class GameObject;
 
 namespace zurlings {
 
+class GridCell;
 class Zurling;
 
 // The merge tutorial of the first level played: a tap pointer over the first
@@ -34,7 +35,8 @@ class Tutorials : public engine::Component, public SceneInstance<Tutorials> {
   void OnDestroy() override { Withdraw(this); }
 
   // Starts the tutorial unless it is finished: _allBtns are the purchase buttons in
-  // category order; the first is the one to press, the others are switched off.
+  // category order; the first is the one to press, the others are switched off. From
+  // then on the two tutorial cells' added and merged events drive the steps.
   void Init(const std::vector<engine::Ref<engine::Button>>& _allBtns);
   // A Zurling was placed in cell _idx (a purchase or the board's rebuild). Counts
   // first-generation Zurlings of the first category in cells 0 and 1.
@@ -63,6 +65,8 @@ class Tutorials : public engine::Component, public SceneInstance<Tutorials> {
   engine::Ref<engine::GameObject> m_mergeIt;
   engine::Ref<engine::Button> m_battle;
   engine::Ref<engine::Button> m_SpawnButton;
+  engine::Ref<GridCell> m_Cell1;  // the board's cell 0
+  engine::Ref<GridCell> m_Cell2;  // the board's cell 1
   std::vector<engine::Ref<engine::Button>> m_Others;
   float speed = 1.0f;
   int zurSetCount = 0;

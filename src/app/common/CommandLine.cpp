@@ -33,6 +33,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       cl.headless = true;
     } else if (a == "--bot") {
       cl.bot = true;
+    } else if (a == "--autoplay") {
+      const std::string* v = value("--autoplay");
+      if (v && (!ParseNumber(*v, cl.autoplayLevels) || cl.autoplayLevels < 1))
+        cl.error = "--autoplay takes a number of levels, 1 or more";
+      cl.bot = true;
+      cl.headless = true;
+    } else if (a == "--record") {
+      if (const std::string* v = value("--record")) cl.record = *v;
+      cl.headless = true;
+    } else if (a == "--replay") {
+      if (const std::string* v = value("--replay")) cl.replay = *v;
+      cl.headless = true;
     } else if (a == "--frames") {
       const std::string* v = value("--frames");
       long n = 0;
@@ -64,6 +76,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (!cl.error.empty()) break;
   }
+  if (cl.error.empty() && cl.replay && (cl.bot || cl.record))
+    cl.error = "--replay feeds the recorded input; it goes with neither --bot, --autoplay nor --record";
   if (cl.error.empty() && cl.headless && cl.screenshot)
     cl.error = "--screenshot draws in a hidden window and cannot be combined with --headless";
   return cl;
@@ -85,7 +99,12 @@ std::string UsageText() {
          "  --screenshot F  run --frames N (default 60) frames of 1/60 s in a hidden window and\n"
          "                  write the last one to the PNG file F (needs a display, e.g. xvfb-run)\n"
          "  --window-size WxH  pixels of the window's view (default 540x960)\n"
-         "  --bot           let the built-in player tap through the levels\n"
+         "  --bot           let the built-in player play (until --frames run out)\n"
+         "  --autoplay N    let the built-in player play N levels headless, a line per level,\n"
+         "                  then stop (--frames still caps the run)\n"
+         "  --record FILE   write the run's input, frame by frame, to FILE (headless)\n"
+         "  --replay FILE   feed the run the input recorded in FILE, with its seed (headless);\n"
+         "                  a broken recording stops the game before anything is stored\n"
          "  --seed S        seed of the game's random source (default 1)\n"
          "  --log-level L   info (default) or debug: debug adds the game's own tracing lines\n"
          "                  (default $ZURLINGS_LOG_LEVEL, else info)\n"

@@ -210,6 +210,26 @@ void DecodeRecord(void* record, const std::vector<FieldInfo>& fields, const nloh
   ctx.field = outer;
 }
 
+GameObject& ResolveObjectReference(const std::unordered_map<std::string, GameObject*>& ids, const std::string& ref,
+                                   const std::string& file, const std::string& object, const std::string& field) {
+  const size_t slash = ref.find('/');
+  const std::string id = ref.substr(0, slash);
+  auto it = ids.find(id);
+  if (it == ids.end()) throw ContentError(file, object, field, "reference to unknown object id '" + id + "'");
+  GameObject* found = it->second;
+  for (size_t from = slash; from != std::string::npos;) {
+    const size_t next = ref.find('/', from + 1);
+    const std::string name = ref.substr(from + 1, next == std::string::npos ? std::string::npos : next - from - 1);
+    GameObject* child = found->FindChild(name);
+    if (!child)
+      throw ContentError(file, object, field,
+                         "reference '" + ref + "': no child '" + name + "' under '" + found->Name() + "'");
+    found = child;
+    from = next;
+  }
+  return *found;
+}
+
 void CopyRecord(const void* from, void* to, const std::vector<FieldInfo>& fields, CloneContext& ctx) {
   for (const FieldInfo& f : fields) f.copy(from, to, ctx);
 }
