@@ -2,7 +2,6 @@
 // keeps every member on its follow point over the navigation mesh; and the
 // player's steering of the crowd's root.
 #include <algorithm>
-#include <cmath>
 
 #include "characters/Player.h"
 #include "characters/Zurling.h"
@@ -17,11 +16,6 @@
 #include "platform/physics/Rigidbody.h"
 
 namespace zurlings {
-
-namespace {
-// Quaternion dot product above which two facings count as the same (within 0.2 degrees).
-constexpr float kSameFacing = 1.0f - 1.5e-6f;
-}  // namespace
 
 void Cult::SetTrainerBool(const char* name, bool value) const {
   if (const zurlings::Player* trainer = m_Player.Get())
@@ -94,9 +88,6 @@ void Cult::KeepFormation(float dt) {
       member->SetMoving(false);
     }
     const engine::Quat facing = engine::YawOnly(engine::LookRotation(engine::SafeNormalize(m_Destination - p)));
-    // A member already facing its destination is left alone: turning it to where it
-    // looks would only wake its body and its neighbours in the physics world.
-    if (std::fabs(glm::dot(facing, node.Rotation())) > kSameFacing) continue;
     // Through the body, so that the step's own read-back does not undo the turn.
     if (body) {
       body->MoveRotation(facing);
