@@ -61,7 +61,8 @@ engine::Vec2 AimOver(const engine::Camera& camera, engine::Vec3 from, engine::Ve
 }
 }  // namespace
 
-Autoplay::Autoplay(int levels, std::ostream& out) : m_Levels(levels), m_Out(out) {}
+Autoplay::Autoplay(int levels, std::ostream& out, float duelTapsPerSecond)
+    : m_Levels(levels), m_Out(out), m_DuelTapping(duelTapsPerSecond) {}
 
 void Autoplay::Act(engine::Application& app, float dt) {
   engine::Scene* scene = app.ActiveScene();
