@@ -42,8 +42,8 @@ engine::ApplicationConfig Config() {
 }
 
 // The game's scene with the battle started and the level's own content replaced by
-// `crowds` crowds of 50 (the player's and rivals on rings around it), 200 strays and 500
-// balls spread over the field; the player's finger drags in a slow circle.
+// `crowds` crowds of 50 (the player's and rivals), 200 strays and 500 balls spread over
+// the field; the player's finger drags in a circle, walking its crowd round a small loop.
 class Battle {
  public:
   explicit Battle(int crowds) : m_App(Config()) {
@@ -59,15 +59,19 @@ class Battle {
       if (button->Owner().Name() == "BattleButton") button->Click();
     Run(1.1f);
 
+    // One crowd per cell of a square-ish grid over the field, so that formations do not
+    // overlap however many crowds there are; the player's crowd takes the first cell.
+    const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(crowds))));
+    const float cell = 2.0f * kFieldHalf / static_cast<float>(columns);
+    auto cellCentre = [&](int c) {
+      return engine::Vec3(-kFieldHalf + cell * (0.5f + static_cast<float>(c % columns)), 0.0f,
+                          -kFieldHalf + cell * (0.5f + static_cast<float>(c / columns)));
+    };
     zurlings::Cult* player = zurlings::GameController::Instance()->PlayerCult();
+    player->Owner().SetPosition(cellCentre(0));
     Fill(*player, 0);
-    for (int c = 1; c < crowds; ++c) {
-      const float angle = 6.2832f * static_cast<float>(c) / static_cast<float>(crowds - 1);
-      const float radius = c % 2 ? 36.0f : 28.0f;
-      engine::GameObject* made =
-          Spawn("crowds/RivalCult", engine::Vec3(radius * std::cos(angle), 0.0f, radius * std::sin(angle)));
-      Fill(*made->GetComponent<zurlings::Cult>(), c);
-    }
+    for (int c = 1; c < crowds; ++c)
+      Fill(*Spawn("crowds/RivalCult", cellCentre(c))->GetComponent<zurlings::Cult>(), c);
     std::mt19937 random(7);
     std::uniform_real_distribution<float> spread(-kFieldHalf, kFieldHalf);
     for (int s = 0; s < kStrays; ++s) {
@@ -82,13 +86,13 @@ class Battle {
     Run(1.0f);  // everything placed has run its first frames
   }
 
-  // One frame of one physics step, the finger held on its circle.
+  // One frame of one physics step, the finger held on its circle (a loop of about 3 m).
   void Step() {
     m_Time += kStep;
     engine::Input& input = m_App.GetInput();
     input.BeginFrame();
     const engine::Vec2 centre(270.0f, 480.0f);
-    input.FeedPointer(centre + 120.0f * engine::Vec2(std::cos(m_Time * 0.7f), std::sin(m_Time * 0.7f)), true);
+    input.FeedPointer(centre + 120.0f * engine::Vec2(std::cos(m_Time * 2.0f), std::sin(m_Time * 2.0f)), true);
     m_App.Frame(kStep);
   }
   int Members() {

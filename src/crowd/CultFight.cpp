@@ -72,6 +72,9 @@ void Cult::SetCultFightTarget(Cult& enemy) {
   m_AttackCult = &enemy;
   m_EngageAttacking = true;
   m_AttackMode = true;
+  // A fighting crowd stands: its members marching onto the fight slots around it
+  // must not shove its body (and the slots with it) aside.
+  if (engine::Rigidbody* body = Body()) body->SetIsKinematic(true);
   SetTrainerBool("fighting", true);
   for (const engine::Ref<Zurling>& member : m_AllZurlings)
     if (Zurling* z = member.Get()) z->SetMoving(false);
@@ -162,6 +165,7 @@ void Cult::FightStep() {
 void Cult::EndFight() {
   m_AttackCult = nullptr;
   m_AttackMode = false;
+  if (engine::Rigidbody* body = Body(); body && !isCultDead) body->SetIsKinematic(false);
   SetTrainerBool("fighting", false);
   for (const engine::Ref<Zurling>& member : m_AllZurlings)
     if (Zurling* z = member.Get()) SetKinematic(*z, false);

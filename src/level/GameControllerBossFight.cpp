@@ -85,6 +85,9 @@ Zurling* GameController::PlayerZurling() const { return m_PlayerZurling.Get(); }
 void GameController::EnterBossFight() {
   Engage = true;  // the crowd watch stops for the rest of the level
   if (const BossDuelMode* duel = GetScene().FindObjectOfType<BossDuelMode>()) m_CurrentBossFightMode = duel->Mode();
+  engine::Application::Current().Log().Write(m_CurrentBossFightMode == BossFightModes::TRAINER_BOSS_FIGHT
+                                                 ? "Boss fight: the trainers' duel"
+                                                 : "Boss fight: the Zurlings' duel");
   Cult* crowd = m_PlayerCult.Get();
   if (crowd) crowd->Engage();
   if (Player* trainer = crowd ? crowd->Player() : nullptr) {
@@ -335,6 +338,7 @@ void GameController::EndDuel(bool playerWon) {
   }
   if (blastAt) GetScene().Instantiate(m_FinalBossBlastParticlePrefabs, blastAt->Position(), engine::kIdentity);
 
+  engine::Application::Current().Log().Write(playerWon ? "Boss duel won" : "Boss duel lost");
   OnGameOverObservers.Raise(playerWon);
   ShrinkBeamAway();
 }

@@ -1,6 +1,7 @@
 #include "merge/MergeComponents.h"
 
 #include "merge/GameplayTut.h"
+#include "merge/GridCell.h"
 #include "merge/Merging.h"
 #include "merge/NewZurlingUnlockedPanel.h"
 #include "merge/Tutorials.h"
@@ -10,6 +11,7 @@ namespace zurlings {
 
 void RegisterMergeComponents(engine::TypeRegistry& types) {
   types.Register<Merging>("Merging");
+  types.Register<GridCell>("GridCell");
   types.Register<Tutorials>("Tutorials");
   types.Register<GameplayTut>("GameplayTut");
   types.Register<NewZurlingUnlockedPanel>("NewZurlingUnlockedPanel");

@@ -30,4 +30,24 @@ TEST(CommandLineTest, ScreenshotAndWindowSizeAreReadAndImpossibleOnesRefused) {
   EXPECT_EQ(ParseCommandLine({"--screenshot"}).error, "--screenshot needs a value");
 }
 
+TEST(CommandLineTest, BalanceReportNeedsLevelsAndStandsAlone) {
+  const zurlings::CommandLine report = ParseCommandLine({"--autoplay", "15", "--runs", "8", "--report", "r.html"});
+  EXPECT_EQ(report.error, "");
+  EXPECT_EQ(report.report, std::filesystem::path("r.html"));
+  EXPECT_EQ(report.runs, 8);
+  EXPECT_EQ(ParseCommandLine({"--autoplay", "2", "--report", "r.html"}).runs, 8) << "eight campaigns unless told";
+  EXPECT_EQ(ParseCommandLine({"--level-figures", "f.jsonl"}).levelFigures, std::filesystem::path("f.jsonl"));
+
+  for (const std::vector<std::string>& refused : std::vector<std::vector<std::string>>{
+           {"--report", "r.html"},
+           {"--autoplay", "2", "--report", "r.html", "--runs", "0"},
+           {"--autoplay", "2", "--report", "r.html", "--runs", "many"},
+           {"--autoplay", "2", "--report", "r.html", "--level-figures", "f.jsonl"},
+           {"--autoplay", "2", "--report", "r.html", "--record", "in.jsonl"}}) {
+    std::string line;
+    for (const std::string& a : refused) line += a + " ";
+    EXPECT_NE(ParseCommandLine(refused).error, "") << line;
+  }
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/common/HeadlessBot.h"
+#include <sstream>
+
+#include "app/common/Autoplay.h"
 #include "crowd/ClientCultController.h"
 #include "crowd/Cult.h"
 #include "data/StoredKeys.h"
@@ -18,6 +20,7 @@ class CrowdPilotRun : public testing_support::GameSceneTest {
   // Plays the stored level with the bot until a result is raised or seconds pass.
   void PlayLevel(int level, float seconds) {
     Store().SetInt(zurlings::StoredKeys::kLevelIndex, level);
+    Store().SetInt(zurlings::StoredKeys::kMergeTutorialFinished, zurlings::StoredKeys::kFlagSetValue);
     App().LoadScene(0);
     bool hooked = false;
     for (float t = 0.0f; t < seconds && m_Results.empty(); t += kFrame) {
@@ -38,7 +41,8 @@ class CrowdPilotRun : public testing_support::GameSceneTest {
         }
     }
   }
-  zurlings::HeadlessBot m_Bot;
+  std::ostringstream m_Lines;
+  zurlings::Autoplay m_Bot{0, m_Lines};
   std::vector<bool> m_Results;
   engine::Ref<Cult> m_Player;
   size_t m_MostBalls = 0, m_MostMembers = 0, m_FirstMembers = 0;
@@ -50,7 +54,8 @@ TEST_F(CrowdPilotRun, SteersIntoBallsStraysAndRivalsUntilAFightDecidesTheLevel) 
   EXPECT_GT(m_MostBalls, 0u) << "balls picked up";
   EXPECT_GT(m_MostMembers, m_FirstMembers) << "strays caught";
   EXPECT_TRUE(Logged("new Stray Found!"));
-  EXPECT_TRUE(LoggedStartingWith("bot: the crowd heads for the nearest rival"));
+  EXPECT_TRUE(Logged("bot: the crowd heads for the nearest rival") ||
+              Logged("bot: the crowd heads for the nearest weaker rival"));
   // Won or lost, a fight decided it: one side is beaten.
   EXPECT_TRUE(LoggedStartingWith("Fight: "));
   EXPECT_TRUE(LoggedStartingWith(m_Results[0] ? "Beaten: RivalCult" : "Beaten: PlayerCult"));

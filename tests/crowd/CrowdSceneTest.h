@@ -21,8 +21,9 @@ class CrowdSceneTest : public GameSceneTest {
  protected:
   static constexpr float kStep = 0.02f;
 
-  // Loads the scene (without the level's content unless asked for), presses Battle and
-  // runs until the battle started; then lines frames up with physics steps.
+  // Loads the scene (without the level's content unless asked for), presses Battle on
+  // a board of three Zurlings of the first kind and runs until the battle started;
+  // then lines frames up with physics steps.
   void StartCrowdBattle(bool withLevelContent = false) {
     LoadGame();
     if (!withLevelContent) {
@@ -32,7 +33,7 @@ class CrowdSceneTest : public GameSceneTest {
       far.AddZurling(*Place("characters/zurlings/Sprout", engine::Vec3(40.0f, 0.0f, 38.0f)).GetComponent<zurlings::Zurling>(),
                      true);
     }
-    StartBattle();
+    StartBattle(3);
     Steps(1);
   }
 

@@ -29,7 +29,7 @@ class ShrinkAreaTest : public CrowdSceneTest {
       Globals().OverrideGlobalShrinkDefault = true;
       Globals().ShrinkDuration = 30.0f;
     }
-    RunFor(0.2f);
+    ReadyBoard(3);  // Battle needs Zurlings on the board and the merge tutorial done
     ASSERT_TRUE(ButtonNamed("BattleButton").Click());
     // The arena starts shrinking on its first frame, once the battle field shows.
     ASSERT_TRUE(StepUntil([this] { return m_Arena->IsShrinking(); }, 1.0f));

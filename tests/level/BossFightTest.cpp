@@ -79,6 +79,7 @@ TEST_P(EachDuelTest, WithoutTapsTheSliderFallsToADefeatAtTheDecaysPace) {
   EXPECT_FALSE(Controller().IsInBossFight());
   EXPECT_TRUE(Controller().IsBossFightInputHeld());
   EXPECT_EQ(Beam().PositionSlider(), 0.0f);
+  EXPECT_TRUE(Logged("Boss duel lost"));
 }
 
 TEST_P(EachDuelTest, TheTapPromptShowsWhenTheDuelOpensAndGoesOnTheFirstTap) {
@@ -110,6 +111,9 @@ TEST_P(EachDuelTest, TappingPushesTheBeamToTheBossAndWinsInTheStepThatPassesTheT
   EXPECT_EQ(Beam().PositionSlider(), 1.0f);
   EXPECT_EQ(StateOf(Trainer()), "Yes");
   EXPECT_EQ(HealthParameter(Boss()), 0);
+  EXPECT_TRUE(Logged("Boss duel won"));
+  EXPECT_TRUE(Logged(GetParam().mode == BossFightModes::TRAINER_BOSS_FIGHT ? "Boss fight: the trainers' duel"
+                                                                           : "Boss fight: the Zurlings' duel"));
 
   // Later taps change nothing.
   for (int i = 0; i < 10; ++i) Tap();

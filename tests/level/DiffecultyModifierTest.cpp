@@ -23,6 +23,8 @@ class DiffecultyModifierTest : public testing_support::CrowdSceneTest {
     Store().SetInt(zurlings::StoredKeys::kLevelIndex, levelIndex);
     if (tutorialDone) Store().SetInt(zurlings::StoredKeys::kMergeTutorialFinished, zurlings::StoredKeys::kFlagSetValue);
     StartCrowdBattle();
+    // Battle is held back while the merge tutorial runs, so the board was readied with it finished.
+    if (!tutorialDone) Store().DeleteKey(zurlings::StoredKeys::kMergeTutorialFinished);
   }
   DiffecultyModifier& Modifier() { return *DiffecultyModifier::Instance(); }
   Cult& FirstRival() {

@@ -26,7 +26,7 @@ TEST_F(LevelStartTest, FirstFrameHidesTheBattleFieldAndTheResultScreen) {
 TEST_F(LevelStartTest, BattleButtonShowsTheBattleAndStartsItOneSecondLater) {
   Store().SetInt(zurlings::StoredKeys::kLevelIndex, 2);
   LoadGame();
-  RunFor(0.2f);
+  ReadyBoard();
   zurlings::GameController* controller = zurlings::GameController::Instance();
   std::vector<bool> results;
   controller->OnGameOverObservers.Add([&results](bool victory) { results.push_back(victory); });

@@ -127,7 +127,7 @@ class GameViewPixels : public testing_support::GameSceneTest {
 
 TEST_F(GameViewPixels, BoardFrameShowsItsButtonsAndNothingThatIsHidden) {
   LoadGame();
-  RunFor(0.3f);
+  ReadyBoard();  // Battle is held back (and drawn so) while the merge tutorial runs
   ASSERT_TRUE(s_View->HasBundledFont());
   const Picture p = Draw();
 
@@ -138,13 +138,13 @@ TEST_F(GameViewPixels, BoardFrameShowsItsButtonsAndNothingThatIsHidden) {
   // The result screen's backdrop is switched off until a level ends: only the background shows there.
   const engine::PixelRect backdrop = RectOf("Backdrop");
   EXPECT_FALSE(ComponentOn<engine::Image>("Backdrop").Enabled());
-  const engine::Vec2 empty(0.5f * (backdrop.min.x + backdrop.max.x), 1200.0f);
+  const engine::Vec2 empty(backdrop.min.x + 30.0f, backdrop.max.y - 30.0f);  // a corner clear of the board
   EXPECT_TRUE(Near(p.At(empty), render::SceneRenderer::kBackground, 0.03f));
 }
 
 TEST_F(GameViewPixels, BattleFrameShowsThePlayersCrowdWhereTheCameraSeesIt) {
   LoadGame();
-  StartBattle();
+  StartBattle(2);  // the crowd is the board's: two Zurlings and the trainer
   RunFor(0.5f);
   // The crowd's own indicator is drawn over its trainer: without indicators the bodies show.
   zurlings::ObjectIndicatorHandler::Instance()->UnSubAll();
@@ -214,7 +214,7 @@ TEST_F(GameViewPixels, AnEffectFadesWithItsPlayAndShowsNothingOnceItEnds) {
 
 TEST_F(GameViewPixels, AClickOnTheDrawnBattleButtonStartsTheBattle) {
   LoadGame();
-  RunFor(0.3f);
+  ReadyBoard();  // Battle needs a Zurling on the board and the merge tutorial done
   // Where the button is drawn in a 540 x 960 window, in window points from the top left.
   const engine::PixelRect battle = RectOf("BattleButton");
   const engine::Vec2 centre = 0.5f * (battle.min + battle.max);

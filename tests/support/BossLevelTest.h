@@ -35,7 +35,7 @@ class BossLevelTest : public GameSceneTest {
     Store().SetInt(zurlings::StoredKeys::kLevelIndex, level.levelIdx);
     LoadGame();
     PlaceBossIfMissing();
-    RunFor(0.2f);
+    ReadyBoard();
     Controller().OnGameOverObservers.Add([this](bool victory) { m_Results.push_back(victory); });
     ASSERT_TRUE(ButtonNamed("BattleButton").Click());
     ASSERT_TRUE(RunUntil([] { return Controller().BossPlayer() != nullptr; }, 1.1f)) << "the battle found no boss";

@@ -14,6 +14,9 @@
 #include "crowd/Cult.h"
 #include "data/PlayerType.h"
 #include "level/GameController.h"
+#include "merge/GridCell.h"
+#include "merge/Merging.h"
+#include "merge/Tutorials.h"
 #include "platform/core/Application.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
@@ -74,10 +77,28 @@ class GameSceneTest : public ::testing::Test {
     for (float t = 0.0f; t < seconds; t += kFrame) Frame();
   }
 
-  // Waits for the board's set-up, presses Battle and runs until the battle started
-  // (1 s later). Every result raised from then on lands in Results().
-  void StartBattle() {
+  // Readies the board as on any level after the first: the merge tutorial is stored
+  // as finished (it holds Battle back), and, because Battle does nothing on an empty
+  // board, unless the stored board holds a Zurling, count Zurlings of the first kind are
+  // stored in cells 0 on (they become the player's crowd at Battle). Then waits for
+  // the board's set-up, which rebuilds it without charging. Call before the set-up
+  // (0.1 s after the first frame).
+  void ReadyBoard(int count = 1) {
+    zurlings::Tutorials::SetIsMergeTutorialFinished(true);
+    bool stored = false;
+    for (int n = 0; n < 12; ++n) stored = stored || zurlings::GridCell::HasBackup(n);
+    for (int n = 0; !stored && n < count; ++n) zurlings::GridCell::BackUpZurling(n, 0, 0);
     RunFor(0.2f);
+    zurlings::Merging* board = zurlings::Merging::Instance();
+    ASSERT_NE(board, nullptr);
+    ASSERT_GT(board->ZurlingCount(), 0) << "the board was set up before ReadyBoard";
+  }
+
+  // Readies the board (with count Zurlings when none is stored), presses Battle and
+  // runs until the battle started (1 s later). Every result raised from then on lands
+  // in Results().
+  void StartBattle(int count = 1) {
+    ReadyBoard(count);
     zurlings::GameController* controller = zurlings::GameController::Instance();
     ASSERT_NE(controller, nullptr);
     controller->OnGameOverObservers.Add([this](bool victory) { m_Results.push_back(victory); });

@@ -33,6 +33,26 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       cl.headless = true;
     } else if (a == "--bot") {
       cl.bot = true;
+    } else if (a == "--autoplay") {
+      const std::string* v = value("--autoplay");
+      if (v && (!ParseNumber(*v, cl.autoplayLevels) || cl.autoplayLevels < 1))
+        cl.error = "--autoplay takes a number of levels, 1 or more";
+      cl.bot = true;
+      cl.headless = true;
+    } else if (a == "--record") {
+      if (const std::string* v = value("--record")) cl.record = *v;
+      cl.headless = true;
+    } else if (a == "--replay") {
+      if (const std::string* v = value("--replay")) cl.replay = *v;
+      cl.headless = true;
+    } else if (a == "--level-figures") {
+      if (const std::string* v = value("--level-figures")) cl.levelFigures = *v;
+    } else if (a == "--report") {
+      if (const std::string* v = value("--report")) cl.report = *v;
+    } else if (a == "--runs") {
+      const std::string* v = value("--runs");
+      if (v && (!ParseNumber(*v, cl.runs) || cl.runs < 1 || cl.runs > 1000))
+        cl.error = "--runs takes a number of campaigns, 1 to 1000";
     } else if (a == "--frames") {
       const std::string* v = value("--frames");
       long n = 0;
@@ -64,6 +84,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (!cl.error.empty()) break;
   }
+  if (cl.error.empty() && cl.replay && (cl.bot || cl.record))
+    cl.error = "--replay feeds the recorded input; it goes with neither --bot, --autoplay nor --record";
+  if (cl.error.empty() && cl.report && cl.autoplayLevels < 1)
+    cl.error = "--report plays campaigns of --autoplay N levels; give N";
+  if (cl.error.empty() && cl.report && (cl.replay || cl.record || cl.levelFigures))
+    cl.error = "--report runs campaigns of its own; it goes with neither --replay, --record nor --level-figures";
   if (cl.error.empty() && cl.headless && cl.screenshot)
     cl.error = "--screenshot draws in a hidden window and cannot be combined with --headless";
   return cl;
@@ -85,7 +111,18 @@ std::string UsageText() {
          "  --screenshot F  run --frames N (default 60) frames of 1/60 s in a hidden window and\n"
          "                  write the last one to the PNG file F (needs a display, e.g. xvfb-run)\n"
          "  --window-size WxH  pixels of the window's view (default 540x960)\n"
-         "  --bot           let the built-in player tap through the levels\n"
+         "  --bot           let the built-in player play (until --frames run out)\n"
+         "  --autoplay N    let the built-in player play N levels headless, a line per level,\n"
+         "                  then stop (--frames still caps the run)\n"
+         "  --record FILE   write the run's input, frame by frame, to FILE (headless)\n"
+         "  --replay FILE   feed the run the input recorded in FILE, with its seed (headless);\n"
+         "                  a broken recording stops the game before anything is stored\n"
+         "  --level-figures FILE  write one line of figures per finished level to FILE\n"
+         "                  (JSON lines: level, won, coins earned, crowd, reinforcements, seconds)\n"
+         "  --report FILE   with --autoplay N: play --runs R (default 8) campaigns of N levels,\n"
+         "                  seeds S to S+R-1, across the machine's cores, and write a balance\n"
+         "                  report page (HTML with plots) to FILE\n"
+         "  --runs R        campaigns of a --report, 1 to 1000\n"
          "  --seed S        seed of the game's random source (default 1)\n"
          "  --log-level L   info (default) or debug: debug adds the game's own tracing lines\n"
          "                  (default $ZURLINGS_LOG_LEVEL, else info)\n"

@@ -18,7 +18,13 @@ struct CommandLine {
   uint64_t seed = 1;                           // seed of the game's random source
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> assetDir;
-  bool bot = false;                            // the headless player taps through levels
+  bool bot = false;                            // the built-in player plays (--bot, --autoplay)
+  int autoplayLevels = 0;                      // levels the built-in player plays; 0: no limit
+  std::optional<std::filesystem::path> record;  // write the run's input to this file
+  std::optional<std::filesystem::path> replay;  // feed the run the input of this recording
+  std::optional<std::filesystem::path> levelFigures;  // write each finished level's figures here
+  std::optional<std::filesystem::path> report;  // write a balance report of many campaigns here
+  int runs = 8;                                // campaigns of a balance report
   // Debug also writes the system's own debug lines; unset: $ZURLINGS_LOG_LEVEL, else info.
   std::optional<engine::LogLevel> logLevel;
   std::optional<std::filesystem::path> screenshot;  // draw the run's last frame into this PNG

@@ -2,40 +2,58 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/core/Ref.h"
 #include "platform/math/Math.h"
 
 namespace engine {
 class Application;
 class GameObject;
+class Scene;
 }  // namespace engine
 
 namespace zurlings {
 
 class ClientCultController;
+class Cult;
 
-// The headless player's thumb on the battle field. While the player's crowd is free
-// to walk it holds one finger down and drags it towards what a player would go for:
-// a stray the crowd carries enough balls for (or one that costs nothing), else the
-// nearest ball lying on the field, else the nearest rival crowd that still stands,
-// so fights and their outcome come from the crowds' own rules. Deterministic: the
-// same scene gives the same finger.
+// The built-in player's thumb on the battle field (see Autoplay). While the player's
+// crowd is free to walk it holds one finger down and drags it towards what a player
+// would go for: the nearest of the strays the crowd carries enough balls for (or
+// that cost nothing), the balls and closed chests lying on the field and the rival
+// crowds weaker than the player's; else the nearest rival crowd that still stands,
+// so fights and their outcome come from the crowds' own rules. A
+// target the crowd has come no nearer to for kGiveUpSeconds is left alone until
+// everything else has been given up too. Deterministic: the same scene gives the
+// same finger.
 class CrowdPilot {
  public:
   // Drag length in pixels: any length walks the crowd at the same speed.
   static constexpr float kDragPixels = 120.0f;
+  // Game seconds without coming kProgressMetres nearer after which a target is given up.
+  static constexpr float kGiveUpSeconds = 3.0f;
+  static constexpr float kProgressMetres = 0.1f;
 
-  // The finger for this frame: the pixel it is held at, or none (lifted) when there
-  // is no crowd to steer. A new battle scene starts with a lifted frame, so the
-  // touch controller sees a fresh press.
-  std::optional<engine::Vec2> Finger(engine::Application& app);
-  // What the finger heads for now ("ball", "stray", "rival" or empty).
+  // The finger for this frame (dt seconds long): the pixel it is held at, or none
+  // (lifted) when there is no crowd to steer. A new battle scene starts with a
+  // lifted frame, so the touch controller sees a fresh press.
+  std::optional<engine::Vec2> Finger(engine::Application& app, float dt);
+  // What the finger heads for now ("stray", "ball", "chest", "weaker rival",
+  // "rival" or empty).
   const std::string& Heading() const { return m_Heading; }
 
  private:
+  engine::GameObject* Target(engine::Scene& scene, const Cult& crowd);
+  bool GivenUp(const engine::GameObject& target) const;
+
   const ClientCultController* m_Controller = nullptr;
   bool m_Pressed = false;
   std::string m_Heading;
+  engine::Ref<engine::GameObject> m_Target;
+  float m_Closest = 0.0f;  // metres: the nearest the crowd came to m_Target
+  float m_SecondsWithoutProgress = 0.0f;
+  std::vector<engine::Ref<engine::GameObject>> m_GivenUp;
 };
 
 }  // namespace zurlings

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/common/InputRecording.h"
 #include "platform/content/ContentError.h"
 #include "platform/store/StoreError.h"
 
@@ -16,7 +17,10 @@ std::string ExitCodeHelp() {
          "  3  broken content under the assets folder\n"
          "  4  the progress store or data directory cannot be used\n"
          "  5  a window was asked for, but there is no display or OpenGL 3.3\n"
-         "  6  another game already runs with the same data directory\n";
+         "  6  another game already runs with the same data directory\n"
+         "  7  the --replay recording cannot be used (unreadable, malformed, of another\n"
+         "     version or cut short)\n"
+         "  8  an autoplayed level found no result within its game-time limit\n";
 }
 
 int RunWithExitCodes(const char* program, const std::function<int()>& body) {
@@ -28,6 +32,8 @@ int RunWithExitCodes(const char* program, const std::function<int()>& body) {
     return body();
   } catch (const UsageError& e) {
     return fail(ExitCode::kUsage, "", e);
+  } catch (const ReplayError& e) {
+    return fail(ExitCode::kBrokenReplay, "", e);
   } catch (const engine::ContentError& e) {
     return fail(ExitCode::kBrokenContent, "broken content: ", e);
   } catch (const engine::DataDirectoryInUse& e) {

@@ -16,6 +16,8 @@ enum class ExitCode : int {
   kStoreUnusable = 4,      // the progress store or data directory cannot be used
   kNoWindow = 5,           // a window was asked for (--screenshot) but no display or OpenGL 3.3
   kDataDirectoryInUse = 6, // another game already runs with the same data directory
+  kBrokenReplay = 7,       // the --replay recording is unreadable, malformed, of another version or cut short
+  kAutoplayStuck = 8,      // an autoplayed level found no result within its game-time limit
 };
 
 // A command line that names something impossible (a folder that does not exist).

@@ -58,9 +58,13 @@ int RunGame(engine::Application& app, const CommandLine& options) {
   } catch (const render::RenderError& e) {
     CommandLine fallback = options;
     fallback.bot = true;
-    if (!fallback.frames) fallback.frames = kFallbackFrames;
-    std::fprintf(stderr, "zurlings: %s; the built-in player plays headless for %ld frames instead\n", e.what(),
-                 *fallback.frames);
+    if (!fallback.frames && fallback.autoplayLevels == 0) fallback.autoplayLevels = kFallbackLevels;
+    if (fallback.frames)
+      std::fprintf(stderr, "zurlings: %s; the built-in player plays headless for %ld frames instead\n", e.what(),
+                   *fallback.frames);
+    else
+      std::fprintf(stderr, "zurlings: %s; the built-in player plays %d levels headless instead\n", e.what(),
+                   fallback.autoplayLevels);
     return RunHeadless(app, fallback);
   }
 }

@@ -12,14 +12,15 @@ namespace zurlings {
 // Exit code when a window was needed (--screenshot) and none could be opened: no
 // display, no OpenGL 3.3 context, or an older OpenGL.
 inline constexpr int kExitNoWindow = ToInt(ExitCode::kNoWindow);
-// Frames the built-in player plays when a plain run finds no display.
-inline constexpr long kFallbackFrames = 3600;
+// Levels the built-in player plays when a plain run finds no display.
+inline constexpr int kFallbackLevels = 3;
 
 // Runs the game the way the options ask: --headless runs without a window;
 // --screenshot runs the frames in a hidden window and writes the last one to a PNG
 // (kExitNoWindow without a display); otherwise the game opens its window and runs
 // in real time until the player presses Escape or closes it, and without a display
-// it says so in one line and lets the built-in player play headless for a minute.
+// it says so in one line and lets the built-in player play kFallbackLevels levels
+// headless, a line per level.
 // Returns the process exit code.
 int RunGame(engine::Application& app, const CommandLine& options);
 

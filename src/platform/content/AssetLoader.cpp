@@ -129,11 +129,18 @@ std::shared_ptr<void> AssetLoader::LoadData(
     return it->second.value;
   }
   ThrowIfFailedBefore(resourcePath);
+  nlohmann::json doc;
+  try {
+    doc = ReadJson(resourcePath);
+  } catch (const ContentError& e) {
+    m_Failed.emplace(resourcePath, e);
+    throw;
+  }
+  // Asked for as the wrong type is the asker's fault, not the file's: not remembered.
+  if (!doc.is_object() || !doc.contains("type") || doc["type"] != typeName)
+    throw ContentError(resourcePath, "", "type", "expected a data asset of type " + typeName);
   std::shared_ptr<void> value = make();
   try {
-    nlohmann::json doc = ReadJson(resourcePath);
-    if (!doc.is_object() || !doc.contains("type") || doc["type"] != typeName)
-      throw ContentError(resourcePath, "", "type", "expected a data asset of type " + typeName);
     m_Data.emplace(resourcePath, DataEntry{typeName, value});
     doc.erase("type");
     DecodeContext ctx{*this, resourcePath, "", "", {}, {}, {}};
@@ -201,6 +208,26 @@ void DecodeRecord(void* record, const std::vector<FieldInfo>& fields, const nloh
     field->decode(record, value, ctx);
   }
   ctx.field = outer;
+}
+
+GameObject& ResolveObjectReference(const std::unordered_map<std::string, GameObject*>& ids, const std::string& ref,
+                                   const std::string& file, const std::string& object, const std::string& field) {
+  const size_t slash = ref.find('/');
+  const std::string id = ref.substr(0, slash);
+  auto it = ids.find(id);
+  if (it == ids.end()) throw ContentError(file, object, field, "reference to unknown object id '" + id + "'");
+  GameObject* found = it->second;
+  for (size_t from = slash; from != std::string::npos;) {
+    const size_t next = ref.find('/', from + 1);
+    const std::string name = ref.substr(from + 1, next == std::string::npos ? std::string::npos : next - from - 1);
+    GameObject* child = found->FindChild(name);
+    if (!child)
+      throw ContentError(file, object, field,
+                         "reference '" + ref + "': no child '" + name + "' under '" + found->Name() + "'");
+    found = child;
+    from = next;
+  }
+  return *found;
 }
 
 void CopyRecord(const void* from, void* to, const std::vector<FieldInfo>& fields, CloneContext& ctx) {

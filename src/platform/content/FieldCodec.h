@@ -193,8 +193,16 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
   }
 };
 
-// {"ref": "id"} names an object of the same file by its id; null is none. For a
-// component type the object's first component of that type is taken.
+// The object a reference names: "id" is the object of the same file with that id;
+// "id/Child/Grandchild" walks down from it by child names, which reaches into a
+// template placed in the file. Throws ContentError at the given place when the
+// object is not there.
+GameObject& ResolveObjectReference(const std::unordered_map<std::string, GameObject*>& ids, const std::string& ref,
+                                   const std::string& file, const std::string& object, const std::string& field);
+
+// {"ref": "id"} or {"ref": "id/Child/..."} names an object of the same file (see
+// ResolveObjectReference); null is none. For a component type the object's first
+// component of that type is taken.
 template <class T>
 struct FieldCodec<Ref<T>> {
   static void Decode(const nlohmann::json& j, Ref<T>& out, DecodeContext& ctx) {
@@ -205,12 +213,11 @@ struct FieldCodec<Ref<T>> {
     const std::string id = j["ref"].get<std::string>();
     // Resolved once every object of the file exists; the error keeps this place.
     ctx.fixups.push_back([&out, id, file = ctx.file, object = ctx.object, field = ctx.field, &ids = ctx.ids] {
-      auto it = ids.find(id);
-      if (it == ids.end()) throw ContentError(file, object, field, "reference to unknown object id '" + id + "'");
+      GameObject& found = ResolveObjectReference(ids, id, file, object, field);
       if constexpr (std::is_same_v<T, GameObject>) {
-        out = it->second;
+        out = &found;
       } else {
-        T* target = it->second->template GetComponent<T>();
+        T* target = found.template GetComponent<T>();
         if (!target) throw ContentError(file, object, field, "object '" + id + "' has no component of the field's type");
         out = target;
       }

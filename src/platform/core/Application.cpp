@@ -73,6 +73,7 @@ void Application::LoadSceneNow(int buildIndex) {
   if (!content.Get()->IsScene()) throw ContentError(path, "", "", "is a template, not a scene");
   m_Scene.reset();  // every object, timer, tween and subscription of the old scene ends here
   m_Scene = std::make_unique<Scene>(*this, path, buildIndex);
+  ++m_SceneLoads;
   m_Scene->SetFixedDeltaTime(content.Get()->FixedDeltaTime());
   for (auto& setup : m_SceneSetups) setup(*m_Scene);
   std::vector<const GameObject*> roots;

@@ -86,6 +86,8 @@ class Application {
   void LoadScene(int buildIndex);
   // An empty scene for tests and tools.
   Scene& LoadEmptyScene(std::string name = "Empty");
+  // Scenes loaded from content so far (each reload counts).
+  long SceneLoads() const { return m_SceneLoads; }
   // Runs one frame of dt seconds: clock, scene frame, then a pending scene load.
   void Frame(float dt);
   bool InFrame() const { return m_InFrame; }
@@ -120,6 +122,7 @@ class Application {
   std::vector<std::function<void(Scene&)>> m_SceneSetups;
   std::unique_ptr<Scene> m_Scene;
   int m_PendingLoad = -1;
+  long m_SceneLoads = 0;
   bool m_InFrame = false;
 };
 

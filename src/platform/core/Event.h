@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +13,14 @@ namespace engine {
 
 // Identifies one listener of one event, for Remove.
 using ListenerId = uint64_t;
+
+namespace detail {
+inline std::atomic<int64_t> g_ListenerEntries{0};
+}  // namespace detail
+
+// Listener entries held by all events of this process, live ones and removed ones not
+// yet swept away: a count that must not grow over a long run (reloads, levels).
+inline int64_t ListenerEntryCount() { return detail::g_ListenerEntries.load(std::memory_order_relaxed); }
 
 // Ends a listener when it goes out of scope. Move-only; outliving its event is safe.
 class Subscription {
@@ -115,6 +124,10 @@ class Event {
     bool IsLive() const { return callback && (!owned || owner.Get() != nullptr); }
   };
   struct State {
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State() { detail::g_ListenerEntries -= static_cast<int64_t>(listeners.size()); }
     std::vector<Listener> listeners;
     ListenerId nextId = 1;
     int raising = 0;
@@ -124,6 +137,7 @@ class Event {
     if (m_State->raising == 0) Compact(*m_State);
     ListenerId id = m_State->nextId++;
     m_State->listeners.push_back(Listener{id, std::move(callback), owner, owned});
+    ++detail::g_ListenerEntries;
     return id;
   }
   static void RemoveFrom(void* raw, ListenerId id) {
@@ -133,7 +147,8 @@ class Event {
     if (state.raising == 0) Compact(state);
   }
   static void Compact(State& state) {
-    std::erase_if(state.listeners, [](const Listener& l) { return !l.IsLive(); });
+    detail::g_ListenerEntries -=
+        static_cast<int64_t>(std::erase_if(state.listeners, [](const Listener& l) { return !l.IsLive(); }));
   }
 
   std::shared_ptr<State> m_State;

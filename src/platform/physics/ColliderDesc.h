@@ -4,6 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vector_relational.hpp>
 
 namespace engine {
 
@@ -52,6 +53,10 @@ struct ColliderDesc {
   float mass = 1.0f;       // kg, > 0; used while the collider is dynamic
   bool isTrigger = false;  // reports overlaps, never pushes or is pushed
   bool useGravity = true;  // dynamic only
+  // Dynamic only, per world axis: contacts never move it along a frozen axis; it
+  // moves there only by teleports and moves (a crowd that game code walks and
+  // pushes, which its own members must not shove about).
+  glm::bvec3 freezePosition{false};
   glm::vec3 position{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   // Box: per axis. Sphere and capsule stay round: they use the largest axis.

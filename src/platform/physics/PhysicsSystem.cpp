@@ -72,6 +72,7 @@ void PhysicsSystem::Join(Collider& collider) {
     desc.motion = lead && !body->IsKinematic() ? MotionType::Dynamic : MotionType::Kinematic;
     desc.mass = body->Mass();
     desc.useGravity = body->UseGravity();
+    desc.freezePosition = body->FreezePosition();
   }
   try {
     slot.id = m_World.AddCollider(desc);

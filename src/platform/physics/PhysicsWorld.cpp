@@ -286,6 +286,7 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
     body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body->setGravity(btVector3(0, 0, 0));
   }
+  body->setLinearFactor(btVector3(desc.freezePosition.x ? 0 : 1, desc.freezePosition.y ? 0 : 1, desc.freezePosition.z ? 0 : 1));
 
   uint32_t index = 0;
   if (state.freeSlots.empty()) {

@@ -8,6 +8,9 @@ namespace engine {
 void Rigidbody::Describe(Fields<Rigidbody>& f) {
   f.Add("IsKinematic", &Rigidbody::m_IsKinematic)
       .Add("UseGravity", &Rigidbody::m_UseGravity)
+      .Add("FreezePositionX", &Rigidbody::m_FreezePositionX)
+      .Add("FreezePositionY", &Rigidbody::m_FreezePositionY)
+      .Add("FreezePositionZ", &Rigidbody::m_FreezePositionZ)
       .Add("Mass", &Rigidbody::m_Mass);
 }
 

@@ -20,7 +20,9 @@ class PhysicsSystem;
 //
 // The simulated volume is the first collider on the body's own object; further
 // colliders of the body follow the object as kinematic volumes one step behind.
-// UseGravity and Mass are read when the body's colliders join the world.
+// UseGravity, FreezePositionX/Y/Z (contacts never move a dynamic body along that
+// world axis; moves and teleports still do) and Mass are read when the body's
+// colliders join the world.
 class Rigidbody final : public Component {
  public:
   static void Describe(Fields<Rigidbody>& f);
@@ -29,6 +31,7 @@ class Rigidbody final : public Component {
   // Switches at once; a body made dynamic keeps falling from where it is.
   void SetIsKinematic(bool kinematic);
   bool UseGravity() const { return m_UseGravity; }
+  glm::bvec3 FreezePosition() const { return {m_FreezePositionX, m_FreezePositionY, m_FreezePositionZ}; }
   float Mass() const { return m_Mass; }  // kg
 
   // Linear velocity in m/s (zero while the body has no collider in the world).
@@ -58,6 +61,9 @@ class Rigidbody final : public Component {
 
   bool m_IsKinematic = false;
   bool m_UseGravity = true;
+  bool m_FreezePositionX = false;
+  bool m_FreezePositionY = false;
+  bool m_FreezePositionZ = false;
   NonNegative<float> m_Mass{1.0f};
 
   bool m_InWorld = false;  // between OnEnable and OnDisable: colliders below may attach

@@ -108,6 +108,19 @@ TEST_F(Content, TemplatesNestAndReferToEachOther) {
   EXPECT_EQ(level->GetChild(0)->GetComponent<Widget>()->spawn.Path(), "level");
 }
 
+TEST_F(Content, ReferencesReachIntoAPlacedTemplateByChildNames) {
+  t.WriteAsset("board", R"({"root": {"name": "Board", "children": [
+      {"name": "Cells", "children": [{"name": "Cell0"}, {"name": "Cell1", "components": [{"type": "Widget"}]}]}]}})");
+  t.WriteAsset("scene", R"({"root": {"name": "Scene", "components": [
+      {"type": "Widget", "target": {"ref": "board/Cells/Cell0"}, "partner": {"ref": "board/Cells/Cell1"}}],
+    "children": [{"template": "board", "id": "board"}]}})");
+  auto* scene = t.Scene().Instantiate(t.App().Assets().LoadTemplate("scene"));
+  const engine::GameObject* cells = scene->GetChild(0)->GetChild(0);
+  auto* w = scene->GetComponent<Widget>();
+  EXPECT_EQ(w->target.Get(), cells->GetChild(0)) << "the copy's own cell, not the template's";
+  EXPECT_EQ(w->partner.Get(), cells->GetChild(1)->GetComponent<Widget>());
+}
+
 TEST_F(Content, MissingTemplateReadsAsAbsent) {
   EXPECT_FALSE(t.App().Assets().TryLoadTemplate("levels/Gameplay 99 Variant"));
   EXPECT_EQ(t.Scene().Instantiate(engine::TemplateRef{}), nullptr);
@@ -154,6 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "Widget.side", "unknown value"},
         BadContent{"UnresolvedReference", R"({"root": {"name": "A", "components": [{"type": "Widget", "target": {"ref": "ghost"}}]}})",
                    "A", "Widget.target", "unknown object id 'ghost'"},
+        BadContent{"ReferencePathToMissingChild", R"({"root": {"name": "A", "id": "a", "children": [{"name": "B"}], "components": [{"type": "Widget", "target": {"ref": "a/B/C"}}]}})",
+                   "A", "Widget.target", "no child 'C' under 'B'"},
         BadContent{"ReferenceWithoutComponent", R"({"root": {"name": "A", "children": [{"name": "B", "id": "b"}], "components": [{"type": "Widget", "partner": {"ref": "b"}}]}})",
                    "A", "Widget.partner", "no component"},
         BadContent{"MissingTemplateReference", R"({"root": {"name": "A", "components": [{"type": "Widget", "spawn": {"template": "nowhere"}}]}})",

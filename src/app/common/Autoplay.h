@@ -1,0 +1,96 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/common/BossDuelTapping.h"
+#include "app/common/CrowdPilot.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Math.h"
+
+namespace engine {
+class Application;
+class Button;
+class Scene;
+}  // namespace engine
+
+namespace zurlings {
+
+class Merging;
+
+// What one autoplayed level came to, as the level line prints it.
+struct LevelReport {
+  int levelIndex = 0;     // the stored level counter when Battle was pressed
+  bool won = false;
+  int coins = 0;          // the wallet when the next level begins
+  int crowdSize = 0;      // living Zurlings of the player's crowd at the result
+  float gameSeconds = 0;  // game time from the level's scene load to the next one
+};
+
+// The built-in player. It plays as a player would, through the input path only:
+// each frame it feeds the pointer (pressed, dragged, released at screen positions);
+// buttons are pressed where their rectangles lie on the screen. On the merge board
+// it merges equal pairs, buys Zurlings while coins and cells last and then presses
+// Battle; in battle its thumb is CrowdPilot (catchable strays, balls and chests,
+// weaker rivals, then any rival), in a boss duel BossDuelTapping; on the result
+// screen it claims the bonus or presses Continue; it closes the new-kind panel. It
+// reads the scene only to decide where to touch. Deterministic: the same seed,
+// store and frames give the same run.
+class Autoplay {
+ public:
+  // Game seconds a level may take before the player gives up on it.
+  static constexpr float kLevelTimeLimit = 900.0f;
+
+  // levels: how many levels to play (0: no limit). Level lines go to out.
+  Autoplay(int levels, std::ostream& out);
+
+  // Feeds this frame's input (call after Input::BeginFrame, before Application::Frame).
+  void Act(engine::Application& app, float dt);
+  // True once the asked-for levels are played, or a level ran past the time limit.
+  bool Done() const { return m_Stuck || (m_Levels > 0 && static_cast<int>(m_Reports.size()) >= m_Levels); }
+  bool Stuck() const { return m_Stuck; }
+  const std::vector<LevelReport>& Reports() const { return m_Reports; }
+  // Prints the summary line of every level played so far.
+  void PrintSummary() const;
+
+ private:
+  // A touch in progress: pressed at path.front(), moved along path one point per
+  // frame, released at path.back().
+  struct Gesture {
+    std::vector<engine::Vec2> path;
+    size_t step = 0;
+  };
+
+  void BeginLevel(Merging& board);
+  void FinishLevel(int coins);
+  void WatchResult();
+  // The next touch, or none when there is nothing to do right now.
+  std::optional<Gesture> Decide(engine::Scene& scene);
+  std::optional<Gesture> PlayBoard(engine::Scene& scene, Merging& board);
+  // A tap on the button's centre, when it is active, interactable and on top there.
+  std::optional<Gesture> Tap(engine::Scene& scene, const engine::Button* button) const;
+  std::optional<Gesture> TapNamed(engine::Scene& scene, const std::string& name) const;
+  // Drags the Zurling of cell from over cell onto.
+  std::optional<Gesture> Drag(engine::Scene& scene, Merging& board, int from, int onto) const;
+
+  int m_Levels;
+  std::ostream& m_Out;
+  engine::Ref<Merging> m_Board;  // the board of the level being played
+  BossDuelTapping m_DuelTapping;
+  CrowdPilot m_Pilot;
+  std::string m_Heading;  // what the pilot heads for, as last logged
+  std::optional<Gesture> m_Gesture;
+  engine::Vec2 m_Finger{540.0f, 960.0f};
+  float m_Wait = 0.0f;
+  float m_LevelTime = 0.0f;
+  float m_BattleTime = 0.0f;
+  bool m_InBattle = false;
+  bool m_ResultSeen = false;
+  bool m_Stuck = false;
+  LevelReport m_Current;
+  std::vector<LevelReport> m_Reports;
+};
+
+}  // namespace zurlings
