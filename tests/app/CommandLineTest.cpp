@@ -30,6 +30,16 @@ TEST(CommandLineTest, ScreenshotAndWindowSizeAreReadAndImpossibleOnesRefused) {
   EXPECT_EQ(ParseCommandLine({"--screenshot"}).error, "--screenshot needs a value");
 }
 
+TEST(CommandLineTest, DuelTapsAreReadAndImpossibleRatesRefused) {
+  EXPECT_EQ(ParseCommandLine({}).duelTapsPerSecond, zurlings::BossDuelTapping::kDefaultTapsPerSecond);
+  const zurlings::CommandLine slow = ParseCommandLine({"--autoplay", "1", "--duel-taps", "1.2"});
+  EXPECT_EQ(slow.error, "");
+  EXPECT_FLOAT_EQ(slow.duelTapsPerSecond, 1.2f);
+  for (const char* rate : {"0", "-3", "0.05", "31", "fast", "nan", "2x"})
+    EXPECT_EQ(ParseCommandLine({"--duel-taps", rate}).error, "--duel-taps takes taps a second, 0.1 to 30") << rate;
+  EXPECT_EQ(ParseCommandLine({"--duel-taps"}).error, "--duel-taps needs a value");
+}
+
 TEST(CommandLineTest, BalanceReportNeedsLevelsAndStandsAlone) {
   const zurlings::CommandLine report = ParseCommandLine({"--autoplay", "15", "--runs", "8", "--report", "r.html"});
   EXPECT_EQ(report.error, "");

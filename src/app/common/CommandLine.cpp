@@ -8,6 +8,11 @@
 namespace zurlings {
 
 namespace {
+// Taps a second of the built-in player in a boss duel: at 60 frames a second a tap
+// (a press and a lift) takes two frames at the least.
+constexpr float kFewestDuelTaps = 0.1f;
+constexpr float kMostDuelTaps = 30.0f;
+
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
   const char* end = text.data() + text.size();
@@ -39,6 +44,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         cl.error = "--autoplay takes a number of levels, 1 or more";
       cl.bot = true;
       cl.headless = true;
+    } else if (a == "--duel-taps") {
+      const std::string* v = value("--duel-taps");
+      if (v && (!ParseNumber(*v, cl.duelTapsPerSecond) || !(cl.duelTapsPerSecond >= kFewestDuelTaps) ||
+                cl.duelTapsPerSecond > kMostDuelTaps))
+        cl.error = "--duel-taps takes taps a second, 0.1 to 30";
     } else if (a == "--record") {
       if (const std::string* v = value("--record")) cl.record = *v;
       cl.headless = true;
@@ -114,6 +124,8 @@ std::string UsageText() {
          "  --bot           let the built-in player play (until --frames run out)\n"
          "  --autoplay N    let the built-in player play N levels headless, a line per level,\n"
          "                  then stop (--frames still caps the run)\n"
+         "  --duel-taps R   taps a second the built-in player gives a boss duel, 0.1 to 30\n"
+         "                  (default 4; below about 1.7 a second it loses the duel)\n"
          "  --record FILE   write the run's input, frame by frame, to FILE (headless)\n"
          "  --replay FILE   feed the run the input recorded in FILE, with its seed (headless);\n"
          "                  a broken recording stops the game before anything is stored\n"

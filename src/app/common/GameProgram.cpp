@@ -85,7 +85,7 @@ int RunHeadless(engine::Application& app, const CommandLine& options) {
   constexpr float kFrame = 1.0f / 60.0f;
   const std::optional<InputRecording>& replay = app.Service<ReplaySource>().recording;
   std::optional<Autoplay> player;
-  if (options.bot && !replay) player.emplace(options.autoplayLevels, std::cout);
+  if (options.bot && !replay) player.emplace(options.autoplayLevels, std::cout, options.duelTapsPerSecond);
   std::optional<InputRecorder> recorder;
   if (options.record) recorder.emplace(*options.record, options.seed, kFrame);
   std::optional<LevelFiguresRecorder> figures;
