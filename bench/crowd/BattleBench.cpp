@@ -83,7 +83,7 @@ class Battle {
     }
     for (int b = 0; b < kBalls; ++b)
       Spawn("items/Ball", engine::Vec3(spread(random), -0.2f, spread(random)));
-    Run(1.0f);  // everything placed has run its first frames
+    Run(6.0f);  // everything placed has run its first frames and the crowds have settled
   }
 
   // One frame of one physics step, the finger held on its circle (a loop of about 3 m).

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/BalanceReport.h"
 #include "app/common/CommandLine.h"
 #include "app/common/ExitCodes.h"
 #include "app/common/GameProgram.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   return zurlings::RunWithExitCodes("zurlings", [&] {
+    // The report's campaigns run as child programs with stores of their own.
+    if (options.report) return zurlings::RunBalanceReport(options);
     auto app = zurlings::MakeGameApplication(options);
 #ifdef ZURLINGS_HAS_WINDOW
     return zurlings::RunGame(*app, options);

@@ -16,7 +16,9 @@
 namespace zurlings {
 
 void Cult::OnCollisionEnterStrayAndBallOrOpponent(engine::Collider& other) {
-  if (m_AttackMode || _isBossFightMode) return;
+  // A beaten crowd takes nothing: a stray it adopted would stand it up again, and a
+  // level whose last rival was beaten could then never be won.
+  if (isCultDead || m_AttackMode || _isBossFightMode) return;
   engine::GameObject& object = other.Owner();
   if (ChestBox* chest = object.GetComponent<ChestBox>(); chest && !chest->IsOpen()) {
     chest->Open(*this);
@@ -50,7 +52,7 @@ void Cult::PickUpBall(Ball& ball) {
 }
 
 void Cult::OnCollisionStayStrayAndBallOrOpponent(engine::Collider& other) {
-  if (m_AttackMode || _isBossFightMode) return;
+  if (isCultDead || m_AttackMode || _isBossFightMode) return;
   Zurling* stray = other.Owner().GetComponent<Zurling>();
   if (!stray) return;
   TryCatch(*stray);

@@ -3,6 +3,7 @@
 #include "level/BossDuelMode.h"
 #include "level/BossFightInitiator.h"
 #include "level/DiffecultyModifier.h"
+#include "level/GameBalanceHelper.h"
 #include "level/GameController.h"
 #include "level/GlobalParameters.h"
 #include "level/GlobalVFXSpawnner.h"
@@ -29,6 +30,7 @@ void RegisterLevelComponents(engine::TypeRegistry& types) {
   types.Register<NavmeshAutoBaker>("NavmeshAutoBaker");
   types.Register<RuntimeMaterialSetter>("RuntimeMaterialSetter");
   types.Register<LevelRandomizerTool>("LevelRandomizerTool");
+  types.Register<GameBalanceHelper>("GameBalanceHelper");
 }
 
 }  // namespace zurlings

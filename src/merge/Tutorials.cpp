@@ -1,8 +1,11 @@
 #include "merge/Tutorials.h"
 
+#include <algorithm>
+
 #include "characters/Zurling.h"
 #include "data/StoredKeys.h"
 #include "merge/GridCell.h"
+#include "platform/camera/Camera.h"
 #include "platform/content/FieldCodec.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
@@ -90,6 +93,10 @@ void Tutorials::OnZurlingAdded(int _idx, Zurling& _zur) {
 void Tutorials::OnZurlingMerge(int _idx, Zurling& _zur) {
   if (!IsTutorialCell(_idx) || zurSetCount > kTutorialZurlings) return;
   if (!IsKind(_zur, kTutorialCatagory, kTutorialMergeGeneration)) return;
+  // The pair met in one tutorial cell and left the other empty.
+  const bool firstHolds = m_Cell1 && m_Cell1->Zurling;
+  const bool secondHolds = m_Cell2 && m_Cell2->Zurling;
+  if (firstHolds == secondHolds) return;
   ++zurSetCount;
 
   if (engine::GameObject* merge = m_mergeIt.Get()) merge->SetActive(false);
@@ -106,6 +113,20 @@ void Tutorials::Update() {
   if (engage) return;
   _t += engine::Application::Current().Clock().DeltaTime() * speed;
   if (_t >= 1.0f) _t = 0.0f;
+  PlaceMergePointer();
+}
+
+void Tutorials::PlaceMergePointer() {
+  engine::GameObject* pointer = m_mergeIt.Get();
+  const GridCell* from = m_Cell1.Get();
+  const GridCell* to = m_Cell2.Get();
+  const engine::Camera* camera = engine::Camera::Main(GetScene());
+  if (!pointer || !from || !to || !camera) return;
+  const engine::Vec3 a = camera->WorldToScreen(from->Owner().Position());
+  const engine::Vec3 b = camera->WorldToScreen(to->Owner().Position());
+  const engine::Vec2 at = engine::Vec2(a) + (engine::Vec2(b) - engine::Vec2(a)) * std::clamp(_t, 0.0f, 1.0f);
+  const engine::Vec3 old = pointer->Position();
+  pointer->SetPosition(engine::Vec3(at.x, at.y, old.z));
 }
 
 void Tutorials::PlaceTapPointerOver(const engine::Button& button) {

@@ -30,7 +30,8 @@ class Tutorials : public engine::Component, public SceneInstance<Tutorials> {
   void Awake() override { Publish(this); }
   // Hides both pointers.
   void Start() override;
-  // Slides the merge pointer from cell 0 to cell 1, once per 1 / speed seconds.
+  // During the merge step, slides the merge pointer from cell 0's screen position to
+  // cell 1's in 1 / speed seconds, then starts again at cell 0.
   void Update() override;
   void OnDestroy() override { Withdraw(this); }
 
@@ -42,7 +43,8 @@ class Tutorials : public engine::Component, public SceneInstance<Tutorials> {
   // first-generation Zurlings of the first category in cells 0 and 1.
   void OnZurlingAdded(int _idx, Zurling& _zur);
   // A merge produced _zur in cell _idx. The tutorial merge (second generation of the
-  // first category, in cell 0 or 1) moves the tutorial to its Battle step.
+  // first category, in cell 0 or 1, the other tutorial cell left empty) moves the
+  // tutorial to its Battle step.
   void OnZurlingMerge(int _idx, Zurling& _zur);
 
   // Stored flags; they work without a tutorial in the scene. Setting false does
@@ -56,10 +58,13 @@ class Tutorials : public engine::Component, public SceneInstance<Tutorials> {
   int ZurSetCount() const { return zurSetCount; }
   // Slides of the merge pointer per second.
   float Speed() const { return speed; }
+  // Position of the merge pointer along its slide, 0 to 1.
+  float SlidePosition() const { return _t; }
 
  private:
   void PlaceTapPointerOver(const engine::Button& button);
   void SetInteractable(engine::Button* button, bool interactable);
+  void PlaceMergePointer();
 
   engine::Ref<engine::GameObject> m_TapIt;
   engine::Ref<engine::GameObject> m_mergeIt;
@@ -73,6 +78,7 @@ class Tutorials : public engine::Component, public SceneInstance<Tutorials> {
   float _t = 0.0f;
   // While true the merge pointer stands still.
   bool engage = true;
+  // Set at the tutorial merge; kept for the scene's inspection, nothing reads it.
   bool engageMerge = false;
 };
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -8,6 +9,7 @@
 
 #include "app/common/Autoplay.h"
 #include "app/common/CommandLine.h"
+#include "app/common/ExitCodes.h"
 #include "app/common/GameProgram.h"
 #include "app/common/InputRecording.h"
 #include "data/CoinSystem.h"
@@ -63,6 +65,67 @@ TEST_F(AutoplayRun, PlaysLevelsThroughTheInputPathAndKeepsTheBoard) {
   EXPECT_GT(onBoard, 0) << "the player bought and kept Zurlings";
 }
 
+// On a fresh store (the merge tutorial first) four levels, checked after each one:
+// the stored coins and level index, the board stored at Battle exactly as it stood,
+// and the next board rebuilt from it: Zurlings lost in battle are back, strays
+// caught in battle are not on it.
+TEST_F(AutoplayRun, FourLevelsFromAFreshStoreKeepCoinsLevelAndTheBoardAsAtBattle) {
+  using Cells = std::vector<std::pair<int, int>>;  // per cell: stored (category, Zurling) indexes
+  std::ostringstream out;
+  Autoplay player(4, out);
+  std::vector<Cells> atBattle;  // the board in the frame before each Battle press
+  std::vector<Cells> rebuilt;   // each later level's board after its rebuild
+  std::vector<int> levelAtStart;
+  Cells lastSeen;
+  engine::Ref<zurlings::Merging> seenBoard;
+  int framesSinceLoad = 0;
+  App().LoadScene(0);
+  int afterDone = 0;  // the fifth level's board is rebuilt 0.1 s after the fourth ends
+  for (int frame = 0; frame < 60 * 2400 && (!player.Done() || ++afterDone < 15); ++frame) {
+    App().GetInput().BeginFrame();
+    player.Act(App(), kFrame);
+    App().Frame(kFrame);
+    board = zurlings::Merging::Instance();
+    if (!board) continue;
+    if (seenBoard.Get() != board) {  // a new level's scene
+      seenBoard = board;
+      framesSinceLoad = 0;
+      levelAtStart.push_back(zurlings::LevelLoader::RawLevelIdx());
+    }
+    ++framesSinceLoad;
+    Cells now;
+    for (int n = 0; n < static_cast<int>(board->AllCells().size()); ++n) {
+      const auto kind = KindIn(n);
+      now.push_back(kind.first ? std::make_pair(kind.first - 1, kind.second - 1) : std::make_pair(-1, -1));
+    }
+    if (framesSinceLoad == 12 && levelAtStart.size() > 1) rebuilt.push_back(now);  // 0.2 s: rebuilt
+    if (board->Owner().ActiveSelf()) {
+      lastSeen = now;
+    } else if (atBattle.size() < levelAtStart.size()) {
+      atBattle.push_back(lastSeen);
+      Cells stored;
+      for (int n = 0; n < static_cast<int>(lastSeen.size()); ++n) stored.push_back(Stored(n));
+      EXPECT_EQ(stored, lastSeen) << "level " << levelAtStart.back() + 1 << ": the stored board is the board at Battle";
+    }
+  }
+  ASSERT_TRUE(player.Done() && !player.Stuck()) << out.str();
+  const auto& reports = player.Reports();
+  ASSERT_EQ(reports.size(), 4u) << out.str();
+  ASSERT_GE(atBattle.size(), 4u);
+  ASSERT_GE(rebuilt.size(), 4u);
+  for (size_t i = 0; i < reports.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "level " << i + 1);
+    EXPECT_EQ(reports[i].levelIndex, levelAtStart[i]);
+    EXPECT_EQ(levelAtStart[i + 1], levelAtStart[i] + (reports[i].won ? 1 : 0)) << "the stored level index";
+    EXPECT_EQ(rebuilt[i], atBattle[i]) << "the next board is the board at Battle, Zurling by Zurling";
+    EXPECT_GT(std::count_if(atBattle[i].begin(), atBattle[i].end(), [](auto k) { return k.first >= 0; }), 0);
+  }
+  EXPECT_EQ(Store().GetInt(zurlings::CoinSystem::kKey), reports.back().coins) << "the stored coins";
+  EXPECT_EQ(zurlings::CoinSystem::Instance().Coins(), reports.back().coins);
+  EXPECT_TRUE(zurlings::Tutorials::IsMergeTutorialFinished());
+  EXPECT_NE(out.str().find("Level 4: "), std::string::npos) << out.str();
+}
+
 // ---- the whole program: record a run, replay it, compare the stores
 
 std::map<std::string, int> StoredRows(const std::filesystem::path& dataDir) {
@@ -90,22 +153,32 @@ int RunProgram(const std::vector<std::string>& args) {
   return zurlings::RunHeadless(*app, options);
 }
 
-void FinishTutorialIn(const std::filesystem::path& dataDir) {
-  auto store = engine::SqliteKeyValueStore::Open(dataDir / engine::kStoreFileName, nullptr);
-  store->SetInt("TutorialsMerge", 69);
+std::string FileText(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
-TEST(AutoplayReplay, AReplayedRecordingEndsInTheSameStore) {
-  engine::TempDirectory played, replayed, files;
-  const std::string recording = (files.Path() / "run.txt").string();
-  FinishTutorialIn(played.Path());
-  FinishTutorialIn(replayed.Path());
-
-  ASSERT_EQ(RunProgram({"--autoplay", "1", "--seed", "7", "--record", recording, "--data-dir", played.Path().string()}), 0);
-  ASSERT_EQ(RunProgram({"--replay", recording, "--data-dir", replayed.Path().string()}), 0);
+// Two levels from a fresh store (the merge tutorial included), recorded twice with
+// one seed and replayed once: every run ends in the same store, key by key.
+TEST(AutoplayReplay, OneSeedGivesOneRunAndAReplayEndsInTheSameStore) {
+  engine::TempDirectory played, again, replayed, files;
+  const std::filesystem::path recording = files.Path() / "run.txt";
+  const std::filesystem::path second = files.Path() / "again.txt";
+  ASSERT_EQ(RunProgram({"--autoplay", "2", "--seed", "7", "--record", recording.string(), "--data-dir",
+                        played.Path().string()}),
+            0);
+  ASSERT_EQ(RunProgram({"--autoplay", "2", "--seed", "7", "--record", second.string(), "--data-dir",
+                        again.Path().string()}),
+            0);
+  EXPECT_EQ(FileText(second), FileText(recording)) << "the same seed and store give the same input";
+  ASSERT_EQ(RunProgram({"--replay", recording.string(), "--data-dir", replayed.Path().string()}), 0);
 
   const auto original = StoredRows(played.Path());
-  EXPECT_GT(original.size(), 3u);
+  EXPECT_TRUE(original.count("LevelLoader")) << "the run got past a level";
+  EXPECT_TRUE(original.count("TutorialsMerge"));
+  EXPECT_EQ(StoredRows(again.Path()), original);
   EXPECT_EQ(StoredRows(replayed.Path()), original);
 }
 
@@ -151,6 +224,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenRecording{"TextAfterTheEnd", "zurlings input 1\nseed 1\nframe 0.0166666675\nend 0\nmore\n",
                         "line 5: text after the end line"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST(AutoplayExitCodes, ABrokenRecordingAndAStuckLevelHaveTheirOwnCodes) {
+  EXPECT_EQ(zurlings::RunWithExitCodes("zurlings", []() -> int { throw zurlings::ReplayError("replay file r.txt, line 3: x"); }),
+            zurlings::ToInt(zurlings::ExitCode::kBrokenReplay));
+  EXPECT_NE(zurlings::ExitCodeHelp().find("  7  "), std::string::npos);
+  EXPECT_NE(zurlings::ExitCodeHelp().find("  8  "), std::string::npos);
+}
 
 TEST(AutoplayCommandLine, ReadsLevelsRecordAndReplay) {
   const auto autoplay = zurlings::ParseCommandLine({"--autoplay", "4", "--record", "r.txt"});

@@ -1,9 +1,13 @@
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "characters/Player.h"
 #include "collection/CharacterSelectionNew.h"
+#include "crowd/Cult.h"
+#include "level/GameController.h"
 #include "data/LoadDataAsset.h"
 #include "data/PlayerData.h"
 #include "data/StoredKeys.h"
@@ -44,6 +48,10 @@ class CharacterSelectionNewTest : public GameSceneTest {
   void Right() { ASSERT_TRUE(ButtonNamed("SkinRightButton").Click()); }
   void Left() { ASSERT_TRUE(ButtonNamed("SkinLeftButton").Click()); }
   const engine::Sprite& Picture(const std::string& name) { return ComponentOn<engine::Image>(name).GetSprite(); }
+  static std::string TrainerName(const engine::GameObject* model) {
+    const zurlings::Player* trainer = model ? model->GetComponent<zurlings::Player>() : nullptr;
+    return trainer && trainer->PlayerDataInfo() ? trainer->PlayerDataInfo()->CardInfo.Name : "";
+  }
 
   CharacterSelectionNew* browser = nullptr;
 };
@@ -107,6 +115,59 @@ TEST_F(CharacterSelectionNewTest, UnlockOutsideTheSkinListChangesNothing) {
   Load();
   for (int idx : {-1, kSkinCount, kSkinCount + 7}) browser->UnlockPlayer(idx);
   EXPECT_EQ(LockedSkins(), (std::set<int>{1, 2, 3}));
+}
+
+// The worn skin: the scene's own trainer in the board's trainer holder.
+TEST_F(CharacterSelectionNewTest, TheWornSkinHasNoSelectButtonEvenWhenUnlocked) {
+  Load();
+  Open();
+  ASSERT_EQ(browser->SelectedIdx(), 0);
+  EXPECT_TRUE(Shown("SkinDisplay"));
+  EXPECT_FALSE(Shown("SkinSelectButton")) << kSkins[0] << " is worn already";
+}
+
+TEST_F(CharacterSelectionNewTest, AWornRewardSkinIsTheTrainerThatGoesIntoBattle) {
+  Load();
+  browser->UnlockPlayer(1);
+  Open();
+  Right();
+  ASSERT_TRUE(Shown("SkinSelectButton"));
+  ASSERT_TRUE(ButtonNamed("SkinSelectButton").Click());
+  EXPECT_FALSE(Shown("SkinBrowser")) << "selecting closes the browser";
+  engine::GameObject& holder = ObjectNamed("TrainerHolder");
+  ASSERT_EQ(holder.ChildCount(), 1u);
+  EXPECT_EQ(TrainerName(holder.GetChild(0)), kSkins[1]);
+
+  StartBattle();
+  const zurlings::Cult* crowd = zurlings::GameController::Instance()->PlayerCult();
+  ASSERT_NE(crowd, nullptr);
+  ASSERT_NE(crowd->Player(), nullptr);
+  EXPECT_EQ(crowd->Player()->PlayerDataInfo()->CardInfo.Name, kSkins[1]);
+}
+
+// Winning the level of stored index 5 stores the second skin's unlock; the next
+// scene's browser offers it in colour with its select button.
+TEST_F(CharacterSelectionNewTest, AfterTheRewardLevelIsWonTheNextLevelOffersItsSkin) {
+  Load(5);
+  StartBattle();
+  DefeatCrowdsOf(zurlings::PlayerType::AI);
+  Frame();
+  ASSERT_EQ(Results(), std::vector<bool>{true});
+  RunFor(2.1f);  // the result screen
+  ASSERT_EQ(Store().GetInt(zurlings::StoredKeys::kLevelIndex), 6);
+
+  App().LoadScene(0);
+  Frame();
+  browser = CharacterSelectionNew::Instance();
+  ASSERT_NE(browser, nullptr);
+  Open();
+  Right();
+  EXPECT_TRUE(Shown("SkinDisplay"));
+  EXPECT_FALSE(Shown("SkinSilhouette"));
+  EXPECT_EQ(Picture("SkinDisplay"), Card(1).Logo);
+  EXPECT_TRUE(Shown("SkinSelectButton"));
+  Right();
+  EXPECT_FALSE(Shown("SkinSelectButton")) << kSkins[2] << " is still locked";
 }
 
 struct PassedLevelCase {

@@ -8,6 +8,8 @@
 #include "collection/CollectionVisual.h"
 #include "data/LoadDataAsset.h"
 #include "data/ZurlingData.h"
+#include "merge/Merging.h"
+#include "merge/Tutorials.h"
 #include "platform/content/AssetLoader.h"
 #include "platform/ui/ScrollView.h"
 #include "support/GameSceneTest.h"
@@ -80,6 +82,24 @@ TEST_F(CollectionPanelTest, AKindUnlockedWhileClosedShowsItsColourFaceOnTheNextO
   EXPECT_FALSE(Part(1, "LockedFace").ActiveSelf());
   EXPECT_TRUE(CardAt(0).IsLocked()) << "the other kinds stay locked";
   EXPECT_TRUE(Part(0, "LockedFace").ActiveInHierarchy());
+}
+
+// The first purchase of a kind on the board unlocks its card in the store; the
+// panel, closed meanwhile, shows it in colour at its next opening.
+TEST_F(CollectionPanelTest, AKindBoughtOnTheBoardShowsInColourAtTheNextOpening) {
+  zurlings::Tutorials::SetIsMergeTutorialFinished(true);
+  RunFor(0.2f);  // the board's set-up
+  zurlings::Merging* board = zurlings::Merging::Instance();
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(board->CategoryButtons().at(1)->Click());  // Cinder, the first kind of category 2
+  ASSERT_TRUE(ButtonNamed("UnlockedContinue").Click());
+
+  Open();
+  EXPECT_EQ(CardText(1, "Name"), "Cinder");
+  EXPECT_FALSE(CardAt(1).IsLocked());
+  EXPECT_TRUE(Part(1, "UnlockedFace").ActiveInHierarchy());
+  EXPECT_FALSE(Part(1, "LockedFace").ActiveSelf());
+  EXPECT_TRUE(CardAt(0).IsLocked());
 }
 
 TEST_F(CollectionPanelTest, CardsShowTheBackgroundAndLevelOfTheirCategory) {

@@ -40,7 +40,8 @@ bool Shown(const engine::GameObject* object) { return object && object->ActiveIn
 int LivingMembers(const Cult* crowd) {
   if (!crowd) return 0;
   std::vector<Zurling*> members;
-  crowd->Owner().GetComponentsInChildren(members);
+  // Inactive ones too: the crowd stands hidden through a boss fight.
+  crowd->Owner().GetComponentsInChildren(members, true);
   int living = 0;
   for (const Zurling* z : members) living += z->Health() > 0 ? 1 : 0;
   return living;
@@ -61,7 +62,8 @@ engine::Vec2 AimOver(const engine::Camera& camera, engine::Vec3 from, engine::Ve
 }
 }  // namespace
 
-Autoplay::Autoplay(int levels, std::ostream& out) : m_Levels(levels), m_Out(out) {}
+Autoplay::Autoplay(int levels, std::ostream& out, float duelTapsPerSecond)
+    : m_Levels(levels), m_Out(out), m_DuelTapping(duelTapsPerSecond) {}
 
 void Autoplay::Act(engine::Application& app, float dt) {
   engine::Scene* scene = app.ActiveScene();

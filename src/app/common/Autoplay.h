@@ -44,7 +44,8 @@ class Autoplay {
   static constexpr float kLevelTimeLimit = 900.0f;
 
   // levels: how many levels to play (0: no limit). Level lines go to out.
-  Autoplay(int levels, std::ostream& out);
+  // duelTapsPerSecond: how fast it taps in a boss duel (see BossDuelTapping).
+  Autoplay(int levels, std::ostream& out, float duelTapsPerSecond = BossDuelTapping::kDefaultTapsPerSecond);
 
   // Feeds this frame's input (call after Input::BeginFrame, before Application::Frame).
   void Act(engine::Application& app, float dt);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/BossDuelTapping.h"
 #include "platform/Logger.h"
 
 namespace zurlings {
@@ -20,8 +21,12 @@ struct CommandLine {
   std::optional<std::filesystem::path> assetDir;
   bool bot = false;                            // the built-in player plays (--bot, --autoplay)
   int autoplayLevels = 0;                      // levels the built-in player plays; 0: no limit
+  float duelTapsPerSecond = BossDuelTapping::kDefaultTapsPerSecond;  // the built-in player's taps in a boss duel
   std::optional<std::filesystem::path> record;  // write the run's input to this file
   std::optional<std::filesystem::path> replay;  // feed the run the input of this recording
+  std::optional<std::filesystem::path> levelFigures;  // write each finished level's figures here
+  std::optional<std::filesystem::path> report;  // write a balance report of many campaigns here
+  int runs = 8;                                // campaigns of a balance report
   // Debug also writes the system's own debug lines; unset: $ZURLINGS_LOG_LEVEL, else info.
   std::optional<engine::LogLevel> logLevel;
   std::optional<std::filesystem::path> screenshot;  // draw the run's last frame into this PNG

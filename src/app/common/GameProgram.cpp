@@ -10,6 +10,7 @@
 #include "app/common/ExitCodes.h"
 #include "app/common/GameSetup.h"
 #include "app/common/InputRecording.h"
+#include "app/common/LevelFiguresRecorder.h"
 #include "data/CatalogueCheck.h"
 #include "level/ReachableLevels.h"
 #include "platform/content/ContentError.h"
@@ -84,9 +85,11 @@ int RunHeadless(engine::Application& app, const CommandLine& options) {
   constexpr float kFrame = 1.0f / 60.0f;
   const std::optional<InputRecording>& replay = app.Service<ReplaySource>().recording;
   std::optional<Autoplay> player;
-  if (options.bot && !replay) player.emplace(options.autoplayLevels, std::cout);
+  if (options.bot && !replay) player.emplace(options.autoplayLevels, std::cout, options.duelTapsPerSecond);
   std::optional<InputRecorder> recorder;
   if (options.record) recorder.emplace(*options.record, options.seed, kFrame);
+  std::optional<LevelFiguresRecorder> figures;
+  if (options.levelFigures) figures.emplace(*options.levelFigures);
   // Nobody sees a headless run, so it never runs on by itself without end: a replay
   // ends with its input, the autoplay with its levels, anything else after a minute.
   long frames = kDefaultHeadlessFrames;
@@ -108,8 +111,10 @@ int RunHeadless(engine::Application& app, const CommandLine& options) {
     }
     if (recorder) recorder->Write(InputFrame{input.PointerPosition(), input.PointerHeld()});
     app.Frame(replay ? replay->frameSeconds : kFrame);
+    if (figures) figures->Observe(app);
   }
   if (recorder) recorder->Finish();
+  if (figures) figures->Finish();
   if (player && options.autoplayLevels > 0) player->PrintSummary();
   return ToInt(player && player->Stuck() ? ExitCode::kAutoplayStuck : ExitCode::kOk);
 }

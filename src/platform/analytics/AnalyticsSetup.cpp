@@ -13,7 +13,8 @@ void InstallAnalytics(Application& app, const std::filesystem::path& dataDirecto
   const std::filesystem::path file = dataDirectory / kAnalyticsFileName;
   app.Service<MetricsSink>().SetOutputFile(file);
   app.Service<SocialSink>().SetOutputFile(file);
-  app.Log().Write("Analytics: " + settings.Summary());
+  // Whether the keys are set is for developers; the keys themselves are never written.
+  app.Log().WriteDebug("Analytics: " + settings.Summary());
 }
 
 }  // namespace engine

@@ -115,8 +115,11 @@ TEST_F(Content, ReferencesReachIntoAPlacedTemplateByChildNames) {
       {"type": "Widget", "target": {"ref": "board/Cells/Cell0"}, "partner": {"ref": "board/Cells/Cell1"}}],
     "children": [{"template": "board", "id": "board"}]}})");
   auto* scene = t.Scene().Instantiate(t.App().Assets().LoadTemplate("scene"));
+  ASSERT_NE(scene, nullptr);
   const engine::GameObject* cells = scene->GetChild(0)->GetChild(0);
   auto* w = scene->GetComponent<Widget>();
+  ASSERT_NE(cells, nullptr);
+  ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->target.Get(), cells->GetChild(0)) << "the copy's own cell, not the template's";
   EXPECT_EQ(w->partner.Get(), cells->GetChild(1)->GetComponent<Widget>());
 }
