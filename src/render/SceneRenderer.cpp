@@ -53,7 +53,7 @@ const engine::Color kShadowColor{0.0f, 0.0f, 0.0f, 0.28f};
 constexpr int kSpritesPerEffect = 8;
 constexpr float kCoarseBelowPixels = 48.0f;  // shapes smaller than this on screen are drawn coarse
 constexpr float kSeeThrough = 0.999f;        // alpha below this is drawn in the see-through pass
-constexpr float kEffectCoreShrink = 0.6f;   // share of its size an effect's core loses over a play
+constexpr float kEffectCoreShrink = 0.6f;    // share of its size an effect's core loses over a play
 
 glm::mat4 ModelMatrix(const engine::GameObject& o, engine::Vec3 scale) {
   return glm::translate(glm::mat4(1.0f), o.Position()) * glm::mat4_cast(o.Rotation()) *
