@@ -1,6 +1,7 @@
 #include "app/common/InputRecording.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -73,8 +74,10 @@ InputRecording InputRecording::Load(const std::filesystem::path& file) {
     }
     InputFrame frame;
     int held = 0;
+    // "nan" and "inf" read as numbers, but no pointer was ever there.
     if (w.size() != 3 || !ReadNumber(w[0], frame.pointer.x) || !ReadNumber(w[1], frame.pointer.y) ||
-        !ReadNumber(w[2], held) || (held != 0 && held != 1))
+        !std::isfinite(frame.pointer.x) || !std::isfinite(frame.pointer.y) || !ReadNumber(w[2], held) ||
+        (held != 0 && held != 1))
       throw fail("expected a frame 'X Y H' (pointer pixels, H 1 when held or 0) or 'end N'");
     frame.held = held == 1;
     rec.frames.push_back(frame);
