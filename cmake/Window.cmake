@@ -43,6 +43,26 @@ if(XVFB_RUN)
            COMMAND ${ZURLINGS_XVFB} $<TARGET_FILE:zurlings> --data-dir ${WINDOW_TEST_DIR}/battle --bot
                    --screenshot ${WINDOW_TEST_DIR}/battle.png --frames 120)
   set_tests_properties(Window.ScreenshotOfABattle PROPERTIES PASS_REGULAR_EXPRESSION "frame 120 written to")
+  # A screenshot of a replay: the recorded run's input drives the frames, to the recording's end.
+  add_test(NAME Window.ScreenshotOfAReplay
+           COMMAND ${ZURLINGS_XVFB} sh -c
+                   "\"$0\" --data-dir \"$1/rec\" --headless --bot --frames 90 --record \"$1/run.txt\" >/dev/null &&
+                    \"$0\" --data-dir \"$1/play\" --replay \"$1/run.txt\" --screenshot \"$1/replay.png\""
+                   $<TARGET_FILE:zurlings> ${WINDOW_TEST_DIR}/replay)
+  set_tests_properties(Window.ScreenshotOfAReplay PROPERTIES PASS_REGULAR_EXPRESSION "frame 90 written to")
+  # Five autoplayed levels, pointer input only, from the first purchase through the first boss
+  # fight, then the next level's board drawn.
+  add_test(NAME Window.ScreenshotAfterPlayingToTheFirstBoss
+           COMMAND ${ZURLINGS_XVFB} sh -c
+                   "rm -rf \"$1\" && mkdir -p \"$1\" &&
+                    \"$0\" --data-dir \"$1\" --autoplay 5 --screenshot \"$1/level6.png\" >\"$1/out.txt\" 2>&1;
+                    cat \"$1/out.txt\"; grep -q '^Boss fight' \"$1/out.txt\" && grep -q '^Level 5: ' \"$1/out.txt\" &&
+                    grep -q 'written to' \"$1/out.txt\""
+                   $<TARGET_FILE:zurlings> ${WINDOW_TEST_DIR}/first-boss)
+  # The built-in player plays by itself: even where a display exists it runs headless, no window opens.
+  add_test(NAME Window.BuiltInPlayerRunsWithoutAWindow
+           COMMAND ${ZURLINGS_XVFB} $<TARGET_FILE:zurlings> --data-dir ${WINDOW_TEST_DIR}/bot --bot --frames 30)
+  set_tests_properties(Window.BuiltInPlayerRunsWithoutAWindow PROPERTIES FAIL_REGULAR_EXPRESSION "window: ")
   # The real window loop: 30 real-time frames in a visible window, then the game ends.
   add_test(NAME Window.RealTimeLoop
            COMMAND ${ZURLINGS_XVFB} $<TARGET_FILE:zurlings> --data-dir ${WINDOW_TEST_DIR}/loop --frames 30)

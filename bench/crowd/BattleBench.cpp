@@ -18,6 +18,8 @@
 #include "characters/Zurling.h"
 #include "crowd/Cult.h"
 #include "level/GameController.h"
+#include "merge/GridCell.h"
+#include "merge/Tutorials.h"
 #include "platform/content/AssetLoader.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
@@ -50,15 +52,13 @@ class Battle {
     zurlings::InstallGame(m_App);
     m_App.LoadScene(0);
     Run(kStep);
+    // Battle needs a Zurling on the board: one stored in the first cell, the tutorial done.
+    zurlings::Tutorials::SetIsMergeTutorialFinished(true);
+    zurlings::GridCell::BackUpZurling(0, 0, 0);
     std::vector<engine::GameObject*> levels;
     for (const auto& root : Scene().Roots())
       if (root->Name().starts_with("Gameplay ")) levels.push_back(root.get());
     for (engine::GameObject* level : levels) Scene().DestroyImmediate(level);
-    Run(0.2f);
-    for (engine::Button* button : Buttons())
-      if (button->Owner().Name() == "BattleButton") button->Click();
-    Run(1.1f);
-
     // One crowd per cell of a square-ish grid over the field, so that formations do not
     // overlap however many crowds there are; the player's crowd takes the first cell.
     const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(crowds))));
@@ -67,9 +67,7 @@ class Battle {
       return engine::Vec3(-kFieldHalf + cell * (0.5f + static_cast<float>(c % columns)), 0.0f,
                           -kFieldHalf + cell * (0.5f + static_cast<float>(c / columns)));
     };
-    zurlings::Cult* player = zurlings::GameController::Instance()->PlayerCult();
-    player->Owner().SetPosition(cellCentre(0));
-    Fill(*player, 0);
+    // The rivals stand before Battle is pressed, so the level counts them as its crowds.
     for (int c = 1; c < crowds; ++c)
       Fill(*Spawn("crowds/RivalCult", cellCentre(c))->GetComponent<zurlings::Cult>(), c);
     std::mt19937 random(7);
@@ -83,16 +81,25 @@ class Battle {
     }
     for (int b = 0; b < kBalls; ++b)
       Spawn("items/Ball", engine::Vec3(spread(random), -0.2f, spread(random)));
-    Run(1.0f);  // everything placed has run its first frames
+    Run(0.2f);
+    for (engine::Button* button : Buttons())
+      if (button->Owner().Name() == "BattleButton") button->Click();
+    Run(3.0f);  // the board has handed its Zurlings over and the battle runs
+    zurlings::Cult* player = zurlings::GameController::Instance()->PlayerCult();
+    player->Owner().SetPosition(cellCentre(0));
+    Fill(*player, 0);
+    m_Pressed = true;  // the next frame presses the finger down at kPress
+    Run(6.0f);  // everything placed has run its first frames and the crowds have settled
   }
 
-  // One frame of one physics step, the finger held on its circle (a loop of about 3 m).
+  // One frame of one physics step. Once pressed, the finger is held on a circle around
+  // its press point, so the crowd walks a loop of about 3 m; before that it is lifted.
   void Step() {
     m_Time += kStep;
     engine::Input& input = m_App.GetInput();
     input.BeginFrame();
-    const engine::Vec2 centre(270.0f, 480.0f);
-    input.FeedPointer(centre + 120.0f * engine::Vec2(std::cos(m_Time * 2.0f), std::sin(m_Time * 2.0f)), true);
+    const engine::Vec2 around(std::cos(m_Time * 2.0f), std::sin(m_Time * 2.0f));
+    input.FeedPointer(kPress + (m_Pressed ? 120.0f * around : engine::Vec2(0.0f)), m_Pressed);
     m_App.Frame(kStep);
   }
   int Members() {
@@ -132,8 +139,10 @@ class Battle {
     }
   }
 
+  static constexpr engine::Vec2 kPress{270.0f, 480.0f};
   engine::Application m_App;
   float m_Time = 0.0f;
+  bool m_Pressed = false;
 };
 
 void BM_BattleFrame(benchmark::State& state) {

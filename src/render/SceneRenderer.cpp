@@ -52,8 +52,8 @@ const engine::Vec3 kToLight = glm::normalize(engine::Vec3(-0.35f, 1.0f, -0.45f))
 const engine::Color kShadowColor{0.0f, 0.0f, 0.0f, 0.28f};
 constexpr int kSpritesPerEffect = 8;
 constexpr float kCoarseBelowPixels = 48.0f;  // shapes smaller than this on screen are drawn coarse
-constexpr float kSeeThrough = 0.999f;
-constexpr float kEffectCoreShrink = 0.6f;  // share of its size an effect's core loses over a play  // alpha below this is drawn in the see-through pass
+constexpr float kSeeThrough = 0.999f;        // alpha below this is drawn in the see-through pass
+constexpr float kEffectCoreShrink = 0.6f;    // share of its size an effect's core loses over a play
 
 glm::mat4 ModelMatrix(const engine::GameObject& o, engine::Vec3 scale) {
   return glm::translate(glm::mat4(1.0f), o.Position()) * glm::mat4_cast(o.Rotation()) *
@@ -117,7 +117,8 @@ void SceneRenderer::Collect(engine::Application& app, engine::Scene& scene, cons
   // Particles: sprites flying out of the effect's centre, shrinking and fading as the play runs.
   std::vector<engine::ParticleEffect*> effects;
   scene.FindObjectsOfType(effects);
-  const engine::Quat facing = camera.Owner().Rotation() * glm::angleAxis(-std::numbers::pi_v<float> / 2, engine::kRight);
+  const engine::Quat facing =
+      camera.Owner().Rotation() * glm::angleAxis(-std::numbers::pi_v<float> / 2, engine::kRight);
   for (const engine::ParticleEffect* e : effects) {
     if (!e->IsPlaying()) continue;
     const float t = e->PlayedShare();

@@ -44,6 +44,7 @@ TEST_P(AutoplayBossDuel, TapsItsWayThroughTheBossLevel) {
   Play(player);
   EXPECT_TRUE(player.Reports().front().won) << m_Out.str();
   EXPECT_TRUE(Logged("Boss duel won"));
+  EXPECT_GT(player.Reports().front().crowdSize, 0) << "the crowd, hidden through the duel, still counts";
 }
 
 TEST_P(AutoplayBossDuel, LosesTheDuelWhenItTapsTooSlowly) {

@@ -1,5 +1,6 @@
 #include "app/common/BalanceReport.h"
 #include "app/common/ExitCodes.h"
+#include "platform/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -14,24 +15,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// A folder of its own for one test, removed afterwards.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "zurlings-report-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("no scratch folder");
-    m_Path = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(m_Path, ignored);
-  }
-  const fs::path& Path() const { return m_Path; }
-
- private:
-  fs::path m_Path;
-};
 
 struct Tally {
   int attempts = 0;
@@ -60,7 +43,7 @@ void TallyAutoplayLines(const fs::path& dataDir, int levels, uint64_t seed, std:
 
 TEST(BalanceReport, ThePageHasAPlotPerFigureAndWinsThatAgreeWithTheAutoplaysOwnLines) {
   constexpr int kRuns = 2, kLevels = 2;
-  ScratchFolder scratch;
+  engine::TempDirectory scratch;
   zurlings::BalanceReportRequest request;
   request.program = ZURLINGS_PROGRAM;
   request.output = scratch.Path() / "report.html";
@@ -96,7 +79,7 @@ TEST(BalanceReport, ThePageHasAPlotPerFigureAndWinsThatAgreeWithTheAutoplaysOwnL
 }
 
 TEST(BalanceReport, ARunThatCannotStartWritesNoPageAndSaysSo) {
-  ScratchFolder scratch;
+  engine::TempDirectory scratch;
   zurlings::BalanceReportRequest request;
   request.program = scratch.Path() / "no-such-program";
   request.output = scratch.Path() / "report.html";

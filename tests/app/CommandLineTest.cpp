@@ -1,5 +1,8 @@
 #include "app/common/CommandLine.h"
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,6 +31,17 @@ TEST(CommandLineTest, ScreenshotAndWindowSizeAreReadAndImpossibleOnesRefused) {
     EXPECT_NE(ParseCommandLine({"--window-size", size}).error, "") << size;
   EXPECT_NE(ParseCommandLine({"--headless", "--screenshot", "a.png"}).error, "") << "nothing to draw with";
   EXPECT_EQ(ParseCommandLine({"--screenshot"}).error, "--screenshot needs a value");
+}
+
+// A replay or the autoplay runs headless by itself, but can also draw its last frame.
+TEST(CommandLineTest, ReplayAndAutoplayGoWithAScreenshot) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--replay", "r.txt", "--screenshot", "a.png"},
+                                               std::vector<std::string>{"--screenshot", "a.png", "--autoplay", "2"}}) {
+    const zurlings::CommandLine shot = ParseCommandLine(args);
+    EXPECT_EQ(shot.error, "") << args[0];
+    EXPECT_FALSE(shot.headless) << args[0];
+  }
+  EXPECT_TRUE(ParseCommandLine({"--replay", "r.txt"}).headless);
 }
 
 TEST(CommandLineTest, DuelTapsAreReadAndImpossibleRatesRefused) {

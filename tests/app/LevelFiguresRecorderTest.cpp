@@ -10,6 +10,7 @@
 #include "data/CoinSystem.h"
 #include "data/StoredKeys.h"
 #include "level/DiffecultyModifier.h"
+#include "platform/TempDirectory.h"
 #include "support/GameSceneTest.h"
 
 namespace {
@@ -19,10 +20,7 @@ using zurlings::PlayerType;
 
 class LevelFiguresRecorderTest : public testing_support::GameSceneTest {
  protected:
-  LevelFiguresRecorderTest()
-      : m_File(std::filesystem::temp_directory_path() /
-               ("zurlings-figures-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".jsonl")) {}
-  ~LevelFiguresRecorderTest() override { std::filesystem::remove(m_File); }
+  LevelFiguresRecorderTest() : m_File(m_Folder.Path() / "figures.jsonl") {}
 
   // Plays level 1 (rivals, the merge tutorial done) to the result for side; the
   // recorder watches after the scene load, the battle start and the result.
@@ -50,6 +48,7 @@ class LevelFiguresRecorderTest : public testing_support::GameSceneTest {
     return zurlings::FromJsonLine(lines[0]);
   }
 
+  engine::TempDirectory m_Folder;
   std::filesystem::path m_File;
   int m_CrowdAtStart = 0;
   int m_Reinforcements = 0;

@@ -8,6 +8,9 @@
 #include "app/window/WindowInput.h"
 #include "hud/ObjectIndicatorHandler.h"
 #include "hud/ToastNotifier.h"
+#include "merge/GridCell.h"
+#include "merge/Merging.h"
+#include "merge/Tutorials.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
 #include "platform/content/AssetLoader.h"
@@ -107,6 +110,19 @@ class GameViewPixels : public testing_support::GameSceneTest {
     }
     m_Mouse.Handle(e, kWindowPoints, App().GetInput());
   }
+  // A left click at a game-screen point, through the 540 x 960 window's events (pressed and
+  // released before the next frame, as a quick click is).
+  void Click(engine::Vec2 game) {
+    const engine::Vec2 windowPoint(game.x * 0.5f, (1920.0f - game.y) * 0.5f);
+    Mouse(SDL_MOUSEBUTTONDOWN, windowPoint);
+    Mouse(SDL_MOUSEBUTTONUP, windowPoint);
+  }
+  // The look a board cell shows: its one active slab.
+  static const engine::MeshRenderer* ShownLook(const zurlings::GridCell& cell) {
+    std::vector<engine::MeshRenderer*> looks;
+    cell.Owner().GetComponentsInChildren(looks);
+    return looks.size() == 1 ? looks.front() : nullptr;
+  }
   // Runs frames as the window loop does: the pointer fed in before each.
   void FramesWithPointer(int frames) {
     for (int frame = 0; frame < frames; ++frame) {
@@ -140,6 +156,57 @@ TEST_F(GameViewPixels, BoardFrameShowsItsButtonsAndNothingThatIsHidden) {
   EXPECT_FALSE(ComponentOn<engine::Image>("Backdrop").Enabled());
   const engine::Vec2 empty(backdrop.min.x + 30.0f, backdrop.max.y - 30.0f);  // a corner clear of the board
   EXPECT_TRUE(Near(p.At(empty), render::SceneRenderer::kBackground, 0.03f));
+}
+
+TEST_F(GameViewPixels, BoardShowsItsCellsAndPurchaseButtonsAndABoughtZurlingInItsCell) {
+  LoadGame();
+  zurlings::Tutorials::SetIsMergeTutorialFinished(true);  // its pointer would stand over the cells
+  RunFor(3.0f);  // the board camera has come to rest
+  const zurlings::Merging& board = *zurlings::Merging::Instance();
+  ASSERT_FALSE(board.AllCells().empty());
+  const Picture p = Draw();
+
+  // Every cell in the colour of the look it shows, at its projected middle.
+  for (size_t n = 0; n < board.AllCells().size(); ++n) {
+    const zurlings::GridCell* cell = board.AllCells()[n].Get();
+    ASSERT_NE(cell, nullptr);
+    const engine::MeshRenderer* look = ShownLook(*cell);
+    ASSERT_NE(look, nullptr) << "cell " << n;
+    const engine::GameObject& slab = look->Owner();
+    const engine::Vec3 at = Project(slab.Position() + engine::Vec3(0.0f, 0.5f * slab.LossyScale().y, 0.0f));  // its top
+    EXPECT_TRUE(SameHue(p.At(engine::Vec2(at)), look->GetColor())) << "cell " << n;
+  }
+  // Every purchase button in its sprite's colour, beside its label.
+  for (const auto& ref : board.CategoryButtons()) {
+    const engine::Button* button = ref.Get();
+    ASSERT_NE(button, nullptr);
+    const engine::PixelRect r = button->Owner().GetComponent<engine::RectNode>()->ScreenRect();
+    const engine::Vec2 beside(r.min.x + 0.08f * r.Size().x, 0.5f * (r.min.y + r.max.y));
+    EXPECT_TRUE(SameHue(p.At(beside), ImageColorOf(button->Owner().Name()))) << button->Owner().Name();
+  }
+
+  // A purchase clicked with the mouse puts a Zurling in the first cell, drawn there.
+  const engine::PixelRect buy = board.CategoryButtons()[0]->Owner().GetComponent<engine::RectNode>()->ScreenRect();
+  Click(0.5f * (buy.min + buy.max));
+  FramesWithPointer(3);
+  const zurlings::Zurling* bought = board.AllCells()[0]->Zurling.Get();
+  ASSERT_NE(bought, nullptr);
+  if (ObjectNamed("UnlockedPanel").ActiveInHierarchy()) {  // a new kind's panel covers the board until closed
+    const engine::PixelRect close = RectOf("UnlockedContinue");
+    Click(0.5f * (close.min + close.max));
+    FramesWithPointer(3);
+  }
+  RunFor(0.5f);
+  const Picture after = Draw();
+  std::vector<engine::MeshRenderer*> bodies;
+  bought->Owner().GetComponentsInChildren(bodies);
+  int seen = 0;
+  for (const engine::MeshRenderer* body : bodies) {
+    if (body->Mesh() != "capsule") continue;
+    EXPECT_TRUE(SameHue(after.At(engine::Vec2(Project(body->Owner().Position()))), body->GetColor()));
+    ++seen;
+  }
+  EXPECT_GE(seen, 1);
 }
 
 TEST_F(GameViewPixels, BattleFrameShowsThePlayersCrowdWhereTheCameraSeesIt) {
@@ -197,7 +264,9 @@ TEST_F(GameViewPixels, AnEffectFadesWithItsPlayAndShowsNothingOnceItEnds) {
   engine::GameObject* effect = Scene().Instantiate(App().Assets().LoadTemplate("effects/SpellImpact"), at,
                                                    engine::kIdentity);
   ASSERT_NE(effect, nullptr);
-  auto& play = *effect->GetComponent<engine::ParticleEffect>();
+  auto* effectPlay = effect->GetComponent<engine::ParticleEffect>();
+  ASSERT_NE(effectPlay, nullptr);
+  engine::ParticleEffect& play = *effectPlay;
   play.SetDestroyWhenDone(false);
   play.Play();
   Frame();
@@ -215,12 +284,10 @@ TEST_F(GameViewPixels, AnEffectFadesWithItsPlayAndShowsNothingOnceItEnds) {
 TEST_F(GameViewPixels, AClickOnTheDrawnBattleButtonStartsTheBattle) {
   LoadGame();
   ReadyBoard();  // Battle needs a Zurling on the board and the merge tutorial done
-  // Where the button is drawn in a 540 x 960 window, in window points from the top left.
+  // A click in the window where the button is drawn.
   const engine::PixelRect battle = RectOf("BattleButton");
   const engine::Vec2 centre = 0.5f * (battle.min + battle.max);
-  const engine::Vec2 windowPoint(centre.x * 0.5f, (1920.0f - centre.y) * 0.5f);
-  Mouse(SDL_MOUSEBUTTONDOWN, windowPoint);
-  Mouse(SDL_MOUSEBUTTONUP, windowPoint);
+  Click(centre);
   FramesWithPointer(3);
   EXPECT_FALSE(ObjectNamed("MergeUI").ActiveInHierarchy()) << "the board's interface hides once Battle is pressed";
   EXPECT_TRUE(ObjectNamed("BattleField").ActiveInHierarchy());

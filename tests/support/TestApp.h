@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/TempDirectory.h"
 #include "platform/core/Application.h"
 #include "platform/core/Scene.h"
 
@@ -15,19 +16,13 @@ namespace testing_support {
 class TestApp {
  public:
   explicit TestApp(uint64_t seed = 1)
-      : m_Assets(std::filesystem::temp_directory_path() /
-                 ("zurlings-test-" + std::to_string(reinterpret_cast<uintptr_t>(this)))),
+      : m_Assets(m_AssetsFolder.Path()),
         m_App(std::make_unique<engine::Application>(engine::ApplicationConfig{
             .assetRoot = m_Assets, .openStore = {}, .logFile = {}, .echoLog = false, .logLevel = engine::LogLevel::Debug, .seed = seed})) {
-    std::filesystem::create_directories(m_Assets);
     m_App->Log().StartCapture();
     m_App->LoadEmptyScene();
   }
-  ~TestApp() {
-    m_App.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(m_Assets, ec);
-  }
+  ~TestApp() { m_App.reset(); }
 
   engine::Application& App() { return *m_App; }
   engine::Scene& Scene() { return *m_App->ActiveScene(); }
@@ -42,6 +37,9 @@ class TestApp {
   }
 
  private:
+  // A folder of its own (mkdtemp), so tests running side by side never share one, even
+  // where every process gets the same addresses.
+  engine::TempDirectory m_AssetsFolder;
   std::filesystem::path m_Assets;
   std::unique_ptr<engine::Application> m_App;
 };

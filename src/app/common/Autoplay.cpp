@@ -40,7 +40,8 @@ bool Shown(const engine::GameObject* object) { return object && object->ActiveIn
 int LivingMembers(const Cult* crowd) {
   if (!crowd) return 0;
   std::vector<Zurling*> members;
-  crowd->Owner().GetComponentsInChildren(members);
+  // Inactive ones too: the crowd stands hidden through a boss fight.
+  crowd->Owner().GetComponentsInChildren(members, true);
   int living = 0;
   for (const Zurling* z : members) living += z->Health() > 0 ? 1 : 0;
   return living;

@@ -43,7 +43,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (v && (!ParseNumber(*v, cl.autoplayLevels) || cl.autoplayLevels < 1))
         cl.error = "--autoplay takes a number of levels, 1 or more";
       cl.bot = true;
-      cl.headless = true;
     } else if (a == "--duel-taps") {
       const std::string* v = value("--duel-taps");
       if (v && (!ParseNumber(*v, cl.duelTapsPerSecond) || !(cl.duelTapsPerSecond >= kFewestDuelTaps) ||
@@ -51,10 +50,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         cl.error = "--duel-taps takes taps a second, 0.1 to 30";
     } else if (a == "--record") {
       if (const std::string* v = value("--record")) cl.record = *v;
-      cl.headless = true;
     } else if (a == "--replay") {
       if (const std::string* v = value("--replay")) cl.replay = *v;
-      cl.headless = true;
     } else if (a == "--level-figures") {
       if (const std::string* v = value("--level-figures")) cl.levelFigures = *v;
     } else if (a == "--report") {
@@ -100,6 +97,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     cl.error = "--report plays campaigns of --autoplay N levels; give N";
   if (cl.error.empty() && cl.report && (cl.replay || cl.record || cl.levelFigures))
     cl.error = "--report runs campaigns of its own; it goes with neither --replay, --record nor --level-figures";
+  // Runs that play by themselves need no window, unless their last frame is to be drawn.
+  if (!cl.screenshot && (cl.autoplayLevels > 0 || cl.record || cl.replay)) cl.headless = true;
   if (cl.error.empty() && cl.headless && cl.screenshot)
     cl.error = "--screenshot draws in a hidden window and cannot be combined with --headless";
   return cl;
@@ -118,10 +117,11 @@ std::string UsageText() {
          "                  one minute of play; in the window: unlimited)\n"
          "  --headless      run without a window, with fixed time steps\n"
          "                  (without a display the game always runs so, with the built-in player)\n"
-         "  --screenshot F  run --frames N (default 60) frames of 1/60 s in a hidden window and\n"
-         "                  write the last one to the PNG file F (needs a display, e.g. xvfb-run)\n"
+         "  --screenshot F  run as headless (--frames N, default 60, or the length of --replay or\n"
+         "                  --autoplay) in a hidden window and write the last frame to the PNG\n"
+         "                  file F (needs a display, e.g. xvfb-run)\n"
          "  --window-size WxH  pixels of the window's view (default 540x960)\n"
-         "  --bot           let the built-in player play (until --frames run out)\n"
+         "  --bot           let the built-in player play headless (until --frames run out)\n"
          "  --autoplay N    let the built-in player play N levels headless, a line per level,\n"
          "                  then stop (--frames still caps the run)\n"
          "  --duel-taps R   taps a second the built-in player gives a boss duel, 0.1 to 30\n"

@@ -44,7 +44,9 @@ float GameAspect(engine::Application& app) {
 }  // namespace
 
 int RunGame(engine::Application& app, const CommandLine& options) {
-  if (options.headless) return RunHeadless(app, options);
+  // The built-in player, a replay and a recording play by themselves: without a screenshot they run headless.
+  if (options.headless || (!options.screenshot && (options.bot || options.replay || options.record)))
+    return RunHeadless(app, options);
   if (options.screenshot) {
     try {
       return RunScreenshot(app, options);
@@ -113,9 +115,10 @@ int RunWindow(engine::Application& app, const CommandLine& options) {
 int RunScreenshot(engine::Application& app, const CommandLine& options) {
   render::RenderWindow window(WindowOf(options, false));
   render::GameView view(app.Assets().Root());
-  // The frames and their input are exactly a headless run's; only the default length is shorter.
+  // The frames and their input are exactly a headless run's; only a run without a length
+  // of its own (a replay's input, the autoplay's levels) is shorter.
   CommandLine run = options;
-  if (!run.frames) run.frames = kDefaultScreenshotFrames;
+  if (!run.frames && !run.replay && !(run.bot && run.autoplayLevels > 0)) run.frames = kDefaultScreenshotFrames;
   const int result = RunHeadless(app, run);
   const render::PixelViewport viewport =
       render::LetterboxViewport(options.windowWidth, options.windowHeight, GameAspect(app));

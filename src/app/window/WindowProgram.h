@@ -15,8 +15,9 @@ inline constexpr int kExitNoWindow = ToInt(ExitCode::kNoWindow);
 // Levels the built-in player plays when a plain run finds no display.
 inline constexpr int kFallbackLevels = 3;
 
-// Runs the game the way the options ask: --headless runs without a window;
-// --screenshot runs the frames in a hidden window and writes the last one to a PNG
+// Runs the game the way the options ask: --headless, and the runs that play by
+// themselves (--bot, --autoplay, --replay, --record) unless a screenshot is asked
+// for, run without a window; --screenshot runs the frames in a hidden window and writes the last one to a PNG
 // (kExitNoWindow without a display); otherwise the game opens its window and runs
 // in real time until the player presses Escape or closes it, and without a display
 // it says so in one line and lets the built-in player play kFallbackLevels levels
@@ -30,9 +31,10 @@ int RunGame(engine::Application& app, const CommandLine& options);
 // Throws render::RenderError when the window cannot be opened.
 int RunWindow(engine::Application& app, const CommandLine& options);
 
-// Runs the frames of a headless run (RunHeadless: fixed 1/60 s frames with its input,
-// 60 of them when --frames is not given) in a hidden window and writes the last one
-// to options.screenshot. Returns the headless run's exit code.
+// Runs the frames of a headless run (RunHeadless: fixed 1/60 s frames with its input:
+// the built-in player, --autoplay's levels or a replay's input; 60 frames when neither
+// --frames nor a replay or --autoplay gives the length) in a hidden window and writes
+// the last one to options.screenshot. Returns the headless run's exit code.
 // Throws render::RenderError when the window cannot be opened or the file written.
 int RunScreenshot(engine::Application& app, const CommandLine& options);
 

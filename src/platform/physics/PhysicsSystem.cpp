@@ -312,8 +312,16 @@ void PhysicsSystem::DeliverEvents() {
     const Side sideA = SideOf(a);
     const Side sideB = SideOf(b);
     if (!IsExit(event.type)) {
-      m_NewContacts.push_back(
-          Contact{event.a, event.b, *sideA.key, *sideB.key, IsTrigger(event.type), event.point, event.normal});
+      // Filled in place: a temporary copied in would be written in small pieces and
+      // read back whole, which stalls the processor on every event.
+      Contact& contact = m_NewContacts.emplace_back();
+      contact.a = event.a;
+      contact.b = event.b;
+      contact.slotA = *sideA.key;
+      contact.slotB = *sideB.key;
+      contact.trigger = IsTrigger(event.type);
+      contact.point = event.point;
+      contact.normal = event.normal;
     }
     Deliver(sideA, sideB, event.type, event.point, event.normal);
     Deliver(sideB, sideA, event.type, event.point, -event.normal);
