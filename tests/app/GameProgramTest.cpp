@@ -119,8 +119,12 @@ TEST(GameProgram, SecondGameOnTheSameDataDirectoryIsRefusedAndNoCoinsAreLost) {
     CountCoinsUp(5000);
     std::_Exit(0);
   }
+  // The parent keeps only its own ends, so a first game that dies early reads as an
+  // end of the pipe instead of a wait without end.
+  close(ready[1]);
+  close(go[0]);
   char token = 0;
-  ASSERT_EQ(read(ready[0], &token, 1), 1);
+  ASSERT_EQ(read(ready[0], &token, 1), 1) << "the first game died before it was ready";
 
   ::testing::internal::CaptureStderr();
   const int code = zurlings::RunWithExitCodes("zurlings", [&] {
