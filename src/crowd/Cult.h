@@ -41,8 +41,6 @@ class Cult : public engine::Component {
  public:
   // Distance beyond which a member walks to its slot, and within which it stands.
   static constexpr float kArriveDistance = 1.0f;
-  // A member this close to the next corner of its path heads for the corner before it.
-  static constexpr float kCornerReached = 0.5f;
   // The root must have moved this far since the last formation pass to turn the trainer.
   static constexpr float kFacingThreshold = 0.05f;
   // Seconds after the first frame at which the crowd shows its world indicator.

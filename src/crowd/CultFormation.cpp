@@ -62,13 +62,11 @@ void Cult::KeepFormation(float dt) {
     Zurling* member = m_AllZurlings[i].Get();
     if (!point || !member) continue;
     const engine::Vec3 slot = point->Position();
-    if (!surface || !surface->FindPath(slot, slot, *m_Path) || m_Path->corners.empty()) continue;
+    // The slot snapped onto the mesh: where a path from the slot to itself starts.
+    if (!surface || !surface->PathStart(slot, m_Destination)) continue;
 
     engine::GameObject& node = member->Owner();
     const engine::Vec3 p = node.Position();
-    const std::vector<glm::vec3>& corners = m_Path->corners;
-    m_Destination = corners[0];
-    if (corners.size() >= 3 && engine::Distance(p, corners[1]) > kCornerReached) m_Destination = corners[1];
 
     const float d = engine::Distance(p, m_Destination);
     engine::Rigidbody* body = node.GetComponent<engine::Rigidbody>();

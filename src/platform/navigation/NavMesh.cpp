@@ -10,8 +10,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/navigation/NavTileBuilder.h"
-
 namespace engine {
 
 static_assert(std::is_same_v<dtPolyRef, NavPolyRef>, "NavPolyRef must match the Detour build");
@@ -39,24 +37,29 @@ NavMesh::~NavMesh() = default;
 
 NavMesh NavMesh::Build(const NavGeometry& geometry, const NavMeshSettings& settings, std::string* warning) {
   std::string whyEmpty;
-  NavMesh result;
   NavTileData tile = BuildNavTile(geometry, settings, whyEmpty);
-  if (!tile.IsEmpty()) {
-    std::unique_ptr<dtNavMesh, DetourDeleter> mesh(dtAllocNavMesh());
-    std::unique_ptr<dtNavMeshQuery, DetourDeleter> query(dtAllocNavMeshQuery());
-    if (!mesh || !query) {
-      whyEmpty = "navigation mesh is empty: out of memory for the Detour mesh";
-    } else if (dtStatusFailed(mesh->init(tile.Bytes(), tile.Size(), DT_TILE_FREE_DATA))) {
-      whyEmpty = "navigation mesh is empty: Detour refused the built tile";
+  if (warning != nullptr) *warning = whyEmpty;
+  return FromTile(std::move(tile), warning);
+}
+
+NavMesh NavMesh::FromTile(NavTileData tile, std::string* warning) {
+  NavMesh result;
+  if (tile.IsEmpty()) return result;
+  std::string whyEmpty;
+  std::unique_ptr<dtNavMesh, DetourDeleter> mesh(dtAllocNavMesh());
+  std::unique_ptr<dtNavMeshQuery, DetourDeleter> query(dtAllocNavMeshQuery());
+  if (!mesh || !query) {
+    whyEmpty = "navigation mesh is empty: out of memory for the Detour mesh";
+  } else if (dtStatusFailed(mesh->init(tile.Bytes(), tile.Size(), DT_TILE_FREE_DATA))) {
+    whyEmpty = "navigation mesh is empty: Detour refused the built tile";
+  } else {
+    tile.Release();  // the mesh frees it now
+    if (dtStatusFailed(query->init(mesh.get(), kQueryNodes))) {
+      whyEmpty = "navigation mesh is empty: out of memory for the Detour query";
     } else {
-      tile.Release();  // the mesh frees it now
-      if (dtStatusFailed(query->init(mesh.get(), kQueryNodes))) {
-        whyEmpty = "navigation mesh is empty: out of memory for the Detour query";
-      } else {
-        result.m_Mesh = std::move(mesh);
-        result.m_Query = std::move(query);
-        result.m_Filter = std::make_unique<dtQueryFilter>();  // every area, every flag
-      }
+      result.m_Mesh = std::move(mesh);
+      result.m_Query = std::move(query);
+      result.m_Filter = std::make_unique<dtQueryFilter>();  // every area, every flag
     }
   }
   if (warning != nullptr) *warning = whyEmpty;
@@ -102,6 +105,17 @@ bool NavMesh::FindPath(glm::vec3 from, glm::vec3 to, NavPath& out) const {
     const float* corner = &out.m_CornerCoords[static_cast<std::size_t>(3 * i)];
     out.corners.emplace_back(corner[0], corner[1], corner[2]);
   }
+  return true;
+}
+
+bool NavMesh::PathStart(glm::vec3 point, glm::vec3& start) const {
+  float nearest[3];
+  const dtPolyRef ref = NearestPoly(point, nearest);
+  if (ref == 0) return false;
+  // What findStraightPath does with a path's first polygon and start point.
+  float corner[3];
+  if (dtStatusFailed(m_Query->closestPointOnPolyBoundary(ref, nearest, corner))) return false;
+  start = glm::vec3(corner[0], corner[1], corner[2]);
   return true;
 }
 

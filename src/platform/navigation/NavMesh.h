@@ -8,6 +8,7 @@
 #include "platform/navigation/NavGeometry.h"
 #include "platform/navigation/NavMeshSettings.h"
 #include "platform/navigation/NavPath.h"
+#include "platform/navigation/NavTileBuilder.h"
 
 class dtNavMesh;
 class dtNavMeshQuery;
@@ -34,6 +35,10 @@ class NavMesh {
   // result is empty and *warning says why; on success *warning is cleared.
   // warning may be null.
   static NavMesh Build(const NavGeometry& geometry, const NavMeshSettings& settings, std::string* warning);
+  // The mesh of an already built tile (see BuildNavTile), taking the tile over.
+  // An empty tile, or one Detour refuses, gives an empty mesh and *warning says
+  // why (left as it was for an empty tile). warning may be null.
+  static NavMesh FromTile(NavTileData tile, std::string* warning);
 
   bool IsEmpty() const;
 
@@ -44,6 +49,12 @@ class NavMesh {
   // needs more polygons than out.MaxPolys(), or when the mesh is empty.
   // Never allocates: all memory comes from `out`.
   bool FindPath(glm::vec3 from, glm::vec3 to, NavPath& out) const;
+
+  // Sets start to the first corner FindPath(point, point, ...) would give (the
+  // nearest point on the mesh, kept inside its polygon's edges) and returns true;
+  // false, start left alone, where FindPath would fail. One polygon search
+  // instead of FindPath's two and its corridor; never allocates.
+  bool PathStart(glm::vec3 point, glm::vec3& start) const;
 
   // Sets onMesh to the nearest point on the mesh within the query extents of
   // `point` and returns true; returns false and leaves onMesh alone otherwise.

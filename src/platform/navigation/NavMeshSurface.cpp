@@ -10,6 +10,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/navigation/NavMeshCache.h"
 #include "platform/navigation/NavMeshModifier.h"
 #include "platform/physics/BoxCollider.h"
 
@@ -101,7 +102,7 @@ NavGeometry NavMeshSurface::CollectGeometry() const {
 
 void NavMeshSurface::BuildNavMesh() {
   std::string warning;
-  m_Mesh = NavMesh::Build(CollectGeometry(), Settings(), &warning);
+  m_Mesh = GetScene().App().Service<NavMeshCache>().Build(CollectGeometry(), Settings(), &warning);
   if (m_Mesh.IsEmpty()) {
     GetScene().App().Log().Write("navigation: surface '" + Owner().Name() + "' has no walkable ground: " + warning);
   }

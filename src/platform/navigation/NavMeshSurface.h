@@ -27,12 +27,16 @@ class NavMeshSurface final : public Component {
   // whose NavMeshModifier ignores them. A box standing more than the climb above
   // the lowest box top is also an obstacle, so its lid stays off the mesh. With
   // nothing walkable it logs a warning naming this object and the mesh is empty.
+  // The same geometry and settings as an earlier build in this application
+  // reuse that bake (see NavMeshCache).
   void BuildNavMesh();
   // The geometry BuildNavMesh would use right now.
   NavGeometry CollectGeometry() const;
 
   // See NavMesh::FindPath; false (no corners) before a build and on an empty mesh.
   bool FindPath(Vec3 from, Vec3 to, NavPath& out) const { return m_Mesh.FindPath(from, to, out); }
+  // See NavMesh::PathStart.
+  bool PathStart(Vec3 point, Vec3& start) const { return m_Mesh.PathStart(point, start); }
   // See NavMesh::SamplePosition.
   bool SamplePosition(Vec3 point, Vec3& onMesh) const { return m_Mesh.SamplePosition(point, onMesh); }
   const NavMesh& Mesh() const { return m_Mesh; }

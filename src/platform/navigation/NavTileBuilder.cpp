@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -30,6 +31,14 @@ NavTileData& NavTileData::operator=(NavTileData&& other) noexcept {
 }
 
 NavTileData::~NavTileData() { dtFree(m_Bytes); }
+
+NavTileData NavTileData::Copy() const {
+  if (m_Bytes == nullptr) return NavTileData();
+  auto* bytes = static_cast<unsigned char*>(dtAlloc(static_cast<std::size_t>(m_Size), DT_ALLOC_PERM));
+  if (bytes == nullptr) return NavTileData();
+  std::memcpy(bytes, m_Bytes, static_cast<std::size_t>(m_Size));
+  return NavTileData(bytes, m_Size);
+}
 
 unsigned char* NavTileData::Release() {
   m_Size = 0;

@@ -23,6 +23,10 @@ class NavTileData {
   unsigned char* Bytes() const { return m_Bytes; }
   int Size() const { return m_Size; }
 
+  // A copy of the bytes in memory of its own (Detour patches a tile it is given,
+  // so a tile kept for later is handed out as a copy). Empty for an empty tile.
+  NavTileData Copy() const;
+
   // Gives up ownership; the caller must free the bytes with dtFree (or let Detour do it).
   unsigned char* Release();
 

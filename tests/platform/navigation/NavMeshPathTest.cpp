@@ -183,5 +183,29 @@ TEST(NavMeshSample, QueryExtentsDecideHowFarTheSearchReaches) {
   EXPECT_TRUE(mesh.FindPath({0.0f, 0.0f, 0.0f}, far, path));
 }
 
+TEST(NavMeshPath, PathStartIsTheFirstCornerOfThePathFromAPointToItself) {
+  const NavMesh mesh = FieldWithBox();
+  // A walk over the field and past its ends, through the box and along its edges,
+  // on a step that lands on polygon edges, plus points that are not finite.
+  std::vector<glm::vec3> points = {glm::vec3(kNaN, 0.0f, 0.0f), glm::vec3(0.0f, kInf, 0.0f)};
+  for (float x = -12.0f; x <= 12.0f; x += 0.25f)
+    for (float z = -12.0f; z <= 12.0f; z += 1.75f) points.emplace_back(x, 0.3f * std::sin(x + z), z);
+  NavPath path;
+  int onMesh = 0;
+  for (const glm::vec3& point : points) {
+    glm::vec3 start(7.0f);
+    const bool found = mesh.PathStart(point, start);
+    ASSERT_EQ(found, mesh.FindPath(point, point, path)) << point.x << " " << point.z;
+    if (!found) {
+      EXPECT_EQ(start, glm::vec3(7.0f)) << "left alone";
+      continue;
+    }
+    ++onMesh;
+    ASSERT_FALSE(path.corners.empty());
+    EXPECT_EQ(start, path.corners[0]) << point.x << " " << point.z;  // bit for bit
+  }
+  EXPECT_GT(onMesh, 100);
+}
+
 }  // namespace
 }  // namespace engine

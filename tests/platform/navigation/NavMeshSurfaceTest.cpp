@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/navigation/NavMeshCache.h"
 #include "platform/navigation/NavMeshModifier.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/physics/BoxCollider.h"
@@ -78,6 +79,19 @@ TEST_F(NavMeshSurfaceTest, IgnoredInactiveAndTriggerBoxesAreLeftOut) {
   };
   engine::GameObject* wall = FieldWithWall();
   leftOut(*wall);
+}
+
+TEST_F(NavMeshSurfaceTest, RebuildingUnchangedBoxesReusesTheBakeAndAMovedBoxBakesAgain) {
+  engine::GameObject* wall = FieldWithWall();
+  const auto& cache = app.App().Service<engine::NavMeshCache>();
+  surface->BuildNavMesh();
+  surface->BuildNavMesh();
+  EXPECT_EQ(cache.Bakes(), 1);
+  wall->SetPosition(Vec3(0.0f, 1.0f, 30.0f));  // off the field: the straight way is free
+  surface->BuildNavMesh();
+  EXPECT_EQ(cache.Bakes(), 2);
+  ASSERT_TRUE(surface->FindPath(Vec3(-5.0f, 0.0f, 0.0f), Vec3(5.0f, 0.0f, 0.0f), path));
+  EXPECT_NEAR(Length(path.corners), 10.0f, 0.1f);
 }
 
 TEST_F(NavMeshSurfaceTest, SurfaceWithoutGeometryWarnsAndAnswersEveryQueryEmpty) {
