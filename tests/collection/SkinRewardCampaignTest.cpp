@@ -1,9 +1,11 @@
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/common/Autoplay.h"
 #include "characters/Player.h"
 #include "data/LoadDataAsset.h"
 #include "data/PlayerData.h"
@@ -58,6 +60,34 @@ TEST_F(SkinRewardCampaignTest, WinningPastTheSixteenthLevelUnlocksAllFourSkins) 
     EXPECT_EQ(UnlockedSkins(), expected) << "after winning level index " << level;
   }
   EXPECT_EQ(Store().GetInt(kLevelIndex), 1) << "the sixteenth level wraps to the second template";
+
+  // The next start keeps them all.
+  LoadGame();
+  EXPECT_EQ(UnlockedSkins(), all);
+}
+
+// The built-in player from a fresh store, the merge tutorial first, with no level
+// limit: once it has won the sixteenth level (stored index 15), every skin reward
+// is in the store, whatever it lost on the way.
+TEST_F(SkinRewardCampaignTest, AnAutoplayedCampaignWonPastTheSixteenthLevelEndsWithAllFourSkins) {
+  std::ostringstream out;
+  zurlings::Autoplay player(0, out);
+  auto wonSixteenth = [&player] {
+    for (const zurlings::LevelReport& r : player.Reports())
+      if (r.won && r.levelIndex == 15) return true;
+    return false;
+  };
+  App().LoadScene(0);
+  // An hour of game time at most: about twice what the campaign takes.
+  for (int frame = 0; frame < 60 * 3600 && !player.Done() && !wonSixteenth(); ++frame) {
+    App().GetInput().BeginFrame();
+    player.Act(App(), kFrame);
+    Frame();
+  }
+  ASSERT_FALSE(player.Stuck()) << out.str();
+  ASSERT_TRUE(wonSixteenth()) << out.str();
+  const std::set<std::string> all{"Rookie", "Ranger", "Sage", "Champion"};
+  EXPECT_EQ(UnlockedSkins(), all) << out.str();
 
   // The next start keeps them all.
   LoadGame();

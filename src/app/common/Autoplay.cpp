@@ -1,5 +1,6 @@
 #include "app/common/Autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -37,6 +38,15 @@ const CardData* CardIn(const GridCell* cell) {
 
 bool Shown(const engine::GameObject* object) { return object && object->ActiveInHierarchy(); }
 
+// The first button of that name that is active and enabled; none when none is.
+const engine::Button* ShownButton(engine::Scene& scene, const std::string& name) {
+  std::vector<engine::Button*> buttons;
+  scene.FindObjectsOfType(buttons);
+  for (const engine::Button* b : buttons)
+    if (b->Owner().Name() == name && b->IsActiveAndEnabled()) return b;
+  return nullptr;
+}
+
 int LivingMembers(const Cult* crowd) {
   if (!crowd) return 0;
   std::vector<Zurling*> members;
@@ -50,6 +60,42 @@ int LivingMembers(const Cult* crowd) {
 // The screen point under which a Zurling dragged at the depth of from floats over
 // the middle of onto: the drag keeps the depth at which it began, so the finger
 // aims at the point of that depth straight above (or below) the target cell.
+// Whether a Zurling of that category and generation stands on the board.
+bool HasKind(const Merging& board, int catagory, int generation) {
+  for (const auto& cell : board.AllCells())
+    if (const CardData* card = CardIn(cell.Get()); card && card->Catagory == catagory && card->Generation == generation)
+      return true;
+  return false;
+}
+
+// The equal pair below its category's top worth the fewest coins, as (later cell,
+// earlier cell): the later one is dragged onto the earlier. None when there is none.
+std::optional<std::pair<int, int>> CheapestPair(const Merging& board) {
+  const auto& cells = board.AllCells();
+  const auto& categories = board.AllCategories();
+  const int count = static_cast<int>(cells.size());
+  long long bestWorth = -1;
+  std::optional<std::pair<int, int>> best;
+  for (int a = 0; a < count; ++a) {
+    const CardData* ca = CardIn(cells[static_cast<size_t>(a)].Get());
+    if (!ca || ca->Catagory < 1 || ca->Catagory > static_cast<int>(categories.size())) continue;
+    const ZurlingCategory& category = categories[static_cast<size_t>(ca->Catagory - 1)];
+    if (ca->Generation < 1 || ca->Generation >= static_cast<int>(category.ListOfZurlings.size())) continue;
+    // A generation is worth two of the one below it.
+    const long long worth = static_cast<long long>(category.Price) << std::min(ca->Generation - 1, 30);
+    if (best && worth >= bestWorth) continue;
+    for (int b = a + 1; b < count; ++b) {
+      const CardData* cb = CardIn(cells[static_cast<size_t>(b)].Get());
+      if (cb && cb->Catagory == ca->Catagory && cb->Generation == ca->Generation) {
+        bestWorth = worth;
+        best = std::make_pair(b, a);
+        break;
+      }
+    }
+  }
+  return best;
+}
+
 engine::Vec2 AimOver(const engine::Camera& camera, engine::Vec3 from, engine::Vec3 onto) {
   const float depth = camera.WorldToScreen(from).z;
   const engine::Vec3 eye = camera.Owner().Position();
@@ -177,42 +223,40 @@ std::optional<Autoplay::Gesture> Autoplay::Decide(engine::Scene& scene) {
 
 std::optional<Autoplay::Gesture> Autoplay::PlayBoard(engine::Scene& scene, Merging& board) {
   const auto& cells = board.AllCells();
-  const int count = static_cast<int>(cells.size());
-  // An equal pair below its category's top merges: the later cell onto the earlier.
-  for (int a = 0; a < count; ++a) {
-    const CardData* ca = CardIn(cells[static_cast<size_t>(a)].Get());
-    if (!ca || ca->Catagory < 1 || ca->Catagory > static_cast<int>(board.AllCategories().size())) continue;
-    const auto& templates = board.AllCategories()[static_cast<size_t>(ca->Catagory - 1)].ListOfZurlings;
-    if (ca->Generation >= static_cast<int>(templates.size())) continue;
-    for (int b = a + 1; b < count; ++b) {
-      const CardData* cb = CardIn(cells[static_cast<size_t>(b)].Get());
-      if (cb && cb->Catagory == ca->Catagory && cb->Generation == ca->Generation)
-        if (auto drag = Drag(scene, board, b, a)) return drag;
-    }
+  const auto& categories = board.AllCategories();
+  const auto& buttons = board.CategoryButtons();
+  // The cheapest kind the wallet and the buttons allow: the cheapest kind brings the
+  // most health and damage per coin, and every member counts in a fight, as each
+  // takes the rival's blows in turn.
+  int cheapest = -1;
+  const int coins = CoinSystem::Instance().Coins();
+  for (int c = 0; c < static_cast<int>(buttons.size()) && c < static_cast<int>(categories.size()); ++c) {
+    const int price = categories[static_cast<size_t>(c)].Price;
+    if (price > coins || !Tap(scene, buttons[static_cast<size_t>(c)].Get())) continue;
+    if (cheapest < 0 || price < categories[static_cast<size_t>(cheapest)].Price) cheapest = c;
   }
-  // Buy while coins and cells last: first a kind that pairs with a lone first
-  // generation on the board, else the dearest one affordable.
-  if (board.GetAnEmpyGridIdx() != -1) {
-    const int coins = CoinSystem::Instance().Coins();
-    const auto& buttons = board.CategoryButtons();
-    int choice = -1;
-    for (int c = 0; c < static_cast<int>(buttons.size()) && c < static_cast<int>(board.AllCategories().size()); ++c) {
-      if (board.AllCategories()[static_cast<size_t>(c)].Price > coins || !Tap(scene, buttons[static_cast<size_t>(c)].Get()))
-        continue;
-      int lone = 0;
-      for (const auto& cell : cells)
-        if (const CardData* card = CardIn(cell.Get()); card && card->Catagory == c + 1 && card->Generation == 1) ++lone;
-      if (lone % 2 == 1) {
-        choice = c;
-        break;
-      }
-      choice = c;
-    }
-    if (choice >= 0) return Tap(scene, buttons[static_cast<size_t>(choice)].Get());
-  }
+  const std::optional<std::pair<int, int>> pair = CheapestPair(board);
+  int empty = 0;
+  for (const auto& cell : cells) empty += cell && !cell->Zurling ? 1 : 0;
+  // The last free cell is filled only when a merge can free one again: a full board
+  // without an equal pair takes no purchase ever after.
+  if (cheapest >= 0 && (empty > 1 || (empty == 1 && (pair || HasKind(board, cheapest + 1, 1)))))
+    return Tap(scene, buttons[static_cast<size_t>(cheapest)].Get());
+  // A merge makes one member of two, so it waits until a purchase needs the cell, or
+  // until Battle waits for it (the merge tutorial).
+  const engine::Button* battleButton = ShownButton(scene, "BattleButton");
+  const bool battleWaits = battleButton && !battleButton->Interactable();
+  if (pair && ((cheapest >= 0 && empty <= 1) || battleWaits))
+    if (auto drag = Drag(scene, board, pair->first, pair->second)) return drag;
   if (board.ZurlingCount() > 0)
     if (auto battle = TapNamed(scene, "BattleButton")) {
       m_InBattle = true;
+      engine::DebugLog([&] {
+        std::string line = "bot: Battle with coins " + std::to_string(CoinSystem::Instance().Coins()) + ", board";
+        for (const auto& cell : cells)
+          if (const CardData* card = CardIn(cell.Get())) line += " " + card->Name;
+        return line;
+      });
       return battle;
     }
   return std::nullopt;

@@ -1,5 +1,6 @@
 #include "app/common/CrowdPilot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -35,6 +36,9 @@ engine::GameObject* Nearest(engine::Scene& scene, engine::Vec3 from, F&& wanted)
   return best;
 }
 
+// Metres beyond the avoid radius that the way around a rival passes it.
+constexpr float kAsideMetres = 1.5f;
+
 // A crowd's strength in a fight: the health its living members have left times the
 // damage they deal; of two crowds the stronger outlasts the other.
 double Strength(const Cult& crowd) {
@@ -63,6 +67,51 @@ std::optional<engine::Vec2> DragTowards(engine::Quat view, engine::Vec3 towards)
   return d / length;
 }
 
+// The rival crowds of another side that still have a living member.
+std::vector<Cult*> StandingRivals(engine::Scene& scene, const Cult& crowd) {
+  std::vector<Cult*> all;
+  scene.FindObjectsOfType(all);
+  std::vector<Cult*> rivals;
+  for (Cult* c : all)
+    if (c != &crowd && !c->IsCultDead() && c->GetAlieveZurling() && c->Side() && c->Side() != crowd.Side())
+      rivals.push_back(c);
+  return rivals;
+}
+
+// Metres from a rival's centre within which the crowd keeps off it: a fight begins
+// within twice the fight radius of the two centres, and the crowd keeps a margin.
+float AvoidRadius(const Cult& crowd) { return 2.0f * crowd.FightcheckRadious() + CrowdPilot::kAvoidMargin; }
+
+// The walking direction towards target that passes the standing rivals other than
+// target: when the straight way runs within the avoid radius of one, the crowd
+// heads for the point beside that rival on the way's side instead.
+engine::Vec3 AroundRivals(engine::Scene& scene, const Cult& crowd, const engine::GameObject& target, engine::Vec3 towards) {
+  const engine::Vec3 here = crowd.Owner().Position();
+  const float length = glm::length(towards);
+  if (length < 1e-4f) return towards;
+  const engine::Vec3 along = towards / length;
+  const float radius = AvoidRadius(crowd);
+  const Cult* blocking = nullptr;
+  float nearestOnWay = length;
+  engine::Vec3 aside{0.0f};
+  for (const Cult* rival : StandingRivals(scene, crowd)) {
+    if (&rival->Owner() == &target) continue;
+    engine::Vec3 offset = rival->Owner().Position() - here;
+    offset.y = 0.0f;
+    const float t = std::clamp(glm::dot(offset, along), 0.0f, length);
+    engine::Vec3 fromRival = here + along * t - rival->Owner().Position();
+    fromRival.y = 0.0f;
+    if (glm::length(fromRival) >= radius || t >= nearestOnWay) continue;
+    // Straight at it: pass on its left.
+    if (glm::length(fromRival) < 1e-3f) fromRival = engine::Vec3(-along.z, 0.0f, along.x);
+    blocking = rival;
+    nearestOnWay = t;
+    aside = rival->Owner().Position() + glm::normalize(fromRival) * (radius + kAsideMetres) - here;
+    aside.y = 0.0f;
+  }
+  return blocking ? aside : towards;
+}
+
 }  // namespace
 
 std::optional<engine::Vec2> CrowdPilot::Finger(engine::Application& app, float dt) {
@@ -78,6 +127,13 @@ std::optional<engine::Vec2> CrowdPilot::Finger(engine::Application& app, float d
     m_Target = nullptr;
     m_GivenUp.clear();
     return std::nullopt;
+  }
+  if (crowd && crowd->AttackCult() && crowd->AttackCult() != m_Fought.Get()) {
+    m_Fought = crowd->AttackCult();
+    engine::DebugLog([&] {
+      return "bot: fight against " + m_Fought->Owner().Name() + ", strength " +
+             std::to_string(std::llround(Strength(*crowd))) + " against " + std::to_string(std::llround(Strength(*m_Fought)));
+    });
   }
   if (!scene || !crowd || !camera || crowd->IsEngaged() || crowd->IsCultDead() || crowd->IsBossFightMode()) {
     m_Pressed = false;
@@ -113,6 +169,7 @@ std::optional<engine::Vec2> CrowdPilot::Finger(engine::Application& app, float d
     m_GivenUp.push_back(m_Target);
     m_Target = nullptr;
   }
+  towards = AroundRivals(*scene, *crowd, *target, towards);
   const std::optional<engine::Vec2> d = DragTowards(camera->Owner().Rotation(), towards);
   return d ? press + kDragPixels * *d : press;
 }
@@ -126,37 +183,44 @@ bool CrowdPilot::GivenUp(const engine::GameObject& target) const {
 engine::GameObject* CrowdPilot::Target(engine::Scene& scene, const Cult& crowd) {
   const engine::Vec3 here = crowd.Owner().Position();
   const int carried = static_cast<int>(crowd.CollectedBalls().size());
-  auto open = [this](const engine::Component& c) { return !GivenUp(c.Owner()); };
-  auto rival = [&](const Cult& c) {
-    return &c != &crowd && !c.IsCultDead() && c.GetAlieveZurling() && c.Side() && c.Side() != crowd.Side() && open(c);
+  const std::vector<Cult*> rivals = StandingRivals(scene, crowd);
+  // A pick-up next to a rival that still stands cannot be had without that fight.
+  auto open = [&](const engine::Component& c) {
+    if (GivenUp(c.Owner())) return false;
+    for (const Cult* rival : rivals)
+      if (engine::FlatDistance(c.Owner().Position(), rival->Owner().Position()) < AvoidRadius(crowd)) return false;
+    return true;
   };
-  const double strength = Strength(crowd);
   struct Choice {
     const char* heading;
     engine::GameObject* target;
   };
-  // The nearest of what is worth going for; a rival as strong or stronger only when
-  // nothing else is left. The arena shrinks meanwhile, so what lies far is left for later.
-  const std::vector<std::vector<Choice>> groups = {
-      {{"stray", Nearest<Zurling>(scene, here,
-                                  [&](const Zurling& z) { return z.IsStray() && z.StrayBallCost() <= carried && open(z); })},
-       {"ball", Nearest<Ball>(scene, here, [&](const Ball& b) { return !b.IsCollected() && open(b); })},
-       {"chest", Nearest<ChestBox>(scene, here, [&](const ChestBox& c) { return !c.IsOpen() && open(c); })},
-       {"weaker rival", Nearest<Cult>(scene, here, [&](const Cult& c) { return rival(c) && Strength(c) < strength; })}},
-      {{"rival", Nearest<Cult>(scene, here, rival)}},
+  // First the nearest of what makes the crowd stronger or richer: every stray it
+  // catches fights along, the balls catch strays and the chests hold coins. Then the
+  // rivals, the weakest first: the crowd keeps the members a fight leaves it, so
+  // each fight is taken on while the crowd is at its strongest for it.
+  const Choice pickUps[] = {
+      {"stray", Nearest<Zurling>(scene, here,
+                                 [&](const Zurling& z) { return z.IsStray() && z.StrayBallCost() <= carried && open(z); })},
+      {"ball", Nearest<Ball>(scene, here, [&](const Ball& b) { return !b.IsCollected() && open(b); })},
+      {"chest", Nearest<ChestBox>(scene, here, [&](const ChestBox& c) { return !c.IsOpen() && open(c); })},
   };
-  for (const std::vector<Choice>& group : groups) {
-    const Choice* best = nullptr;
-    for (const Choice& c : group)
-      if (c.target && (!best || engine::FlatDistance(here, c.target->Position()) <
-                                    engine::FlatDistance(here, best->target->Position())))
-        best = &c;
-    if (best) {
-      m_Heading = best->heading;
-      return best->target;
-    }
+  const Choice* best = nullptr;
+  for (const Choice& c : pickUps)
+    if (c.target && (!best || engine::FlatDistance(here, c.target->Position()) <
+                                  engine::FlatDistance(here, best->target->Position())))
+      best = &c;
+  if (best) {
+    m_Heading = best->heading;
+    return best->target;
   }
-  return nullptr;
+  const double strength = Strength(crowd);
+  const Cult* weakest = nullptr;
+  for (const Cult* rival : rivals)
+    if (!GivenUp(rival->Owner()) && (!weakest || Strength(*rival) < Strength(*weakest))) weakest = rival;
+  if (!weakest) return nullptr;
+  m_Heading = Strength(*weakest) < strength ? "weaker rival" : "rival";
+  return &weakest->Owner();
 }
 
 }  // namespace zurlings

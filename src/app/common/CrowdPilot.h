@@ -34,6 +34,8 @@ class CrowdPilot {
   // Game seconds without coming kProgressMetres nearer after which a target is given up.
   static constexpr float kGiveUpSeconds = 3.0f;
   static constexpr float kProgressMetres = 0.1f;
+  // Metres beyond the fight's reach that the crowd keeps off rivals it is not after.
+  static constexpr float kAvoidMargin = 2.0f;
 
   // The finger for this frame (dt seconds long): the pixel it is held at, or none
   // (lifted) when there is no crowd to steer. A new battle scene starts with a
@@ -51,6 +53,7 @@ class CrowdPilot {
   bool m_Pressed = false;
   std::string m_Heading;
   engine::Ref<engine::GameObject> m_Target;
+  engine::Ref<Cult> m_Fought;
   float m_Closest = 0.0f;  // metres: the nearest the crowd came to m_Target
   float m_SecondsWithoutProgress = 0.0f;
   std::vector<engine::Ref<engine::GameObject>> m_GivenUp;
