@@ -3,10 +3,15 @@
 #include <sstream>
 
 #include "app/common/Autoplay.h"
+#include "app/common/CrowdPilot.h"
+#include "characters/Zurling.h"
+#include "crowd/Ball.h"
+#include "crowd/ChestBox.h"
 #include "crowd/ClientCultController.h"
 #include "crowd/Cult.h"
 #include "data/StoredKeys.h"
 #include "level/GameController.h"
+#include "merge/GridCell.h"
 #include "support/GameSceneTest.h"
 
 namespace {
@@ -59,6 +64,51 @@ TEST_F(CrowdPilotRun, SteersIntoBallsStraysAndRivalsUntilAFightDecidesTheLevel) 
   // Won or lost, a fight decided it: one side is beaten.
   EXPECT_TRUE(LoggedStartingWith("Fight: "));
   EXPECT_TRUE(LoggedStartingWith(m_Results[0] ? "Beaten: RivalCult" : "Beaten: PlayerCult"));
+}
+
+// Before its first fight the crowd has taken every ball and chest that does not lie
+// next to a rival, and it met that first fight on purpose: the weakest rival.
+TEST_F(CrowdPilotRun, GathersWhatLiesClearOfTheRivalsBeforeTakingOnTheWeakest) {
+  Store().SetInt(zurlings::StoredKeys::kLevelIndex, 6);  // three rival crowds
+  Store().SetInt(zurlings::StoredKeys::kMergeTutorialFinished, zurlings::StoredKeys::kFlagSetValue);
+  for (int n = 0; n < 4; ++n) zurlings::GridCell::BackUpZurling(n, 0, 2);
+  App().LoadScene(0);
+  Cult* crowd = nullptr;
+  for (float t = 0.0f; t < 300.0f && !(crowd && crowd->AttackCult()); t += kFrame) {
+    App().GetInput().BeginFrame();
+    m_Bot.Act(App(), kFrame);
+    App().Frame(kFrame);
+    zurlings::ClientCultController* c = zurlings::ClientCultController::Instance();
+    crowd = c && c->PCult() && c->PCult()->IsAttackMode() ? c->PCult() : crowd;
+  }
+  ASSERT_TRUE(crowd && crowd->AttackCult()) << "no fight within 300 s";
+  const Cult* fought = crowd->AttackCult();
+  const float reach = 2.0f * crowd->FightcheckRadious() + zurlings::CrowdPilot::kAvoidMargin;
+  std::vector<Cult*> rivals;
+  Scene().FindObjectsOfType(rivals);
+  std::erase(rivals, crowd);
+  auto clear = [&](const engine::GameObject& item) {
+    for (const Cult* rival : rivals)
+      if (engine::FlatDistance(item.Position(), rival->Owner().Position()) < reach) return false;
+    return true;
+  };
+  int left = 0;
+  for (const zurlings::Ball* ball : AllInScene<zurlings::Ball>()) left += !ball->IsCollected() && clear(ball->Owner());
+  for (const zurlings::ChestBox* chest : AllInScene<zurlings::ChestBox>()) left += !chest->IsOpen() && clear(chest->Owner());
+  EXPECT_EQ(left, 0) << "balls and chests clear of the rivals left before the first fight";
+  auto strength = [](const Cult& c) {
+    double health = 0, damage = 0;
+    for (const auto& m : c.Zurlings())
+      if (const zurlings::Zurling* z = m.Get(); z && z->Health() > 0 && z->Owner().ActiveInHierarchy()) {
+        health += z->Health();
+        damage += z->ZurlingDataInfo()->CardInfo.AttackDamage;
+      }
+    return health * damage;
+  };
+  for (const Cult* rival : rivals) {
+    if (rival == fought) continue;
+    EXPECT_LE(strength(*fought), strength(*rival)) << fought->Owner().Name() << " before " << rival->Owner().Name();
+  }
 }
 
 }  // namespace

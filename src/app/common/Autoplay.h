@@ -32,9 +32,11 @@ struct LevelReport {
 // The built-in player. It plays as a player would, through the input path only:
 // each frame it feeds the pointer (pressed, dragged, released at screen positions);
 // buttons are pressed where their rectangles lie on the screen. On the merge board
-// it merges equal pairs, buys Zurlings while coins and cells last and then presses
-// Battle; in battle its thumb is CrowdPilot (catchable strays, balls and chests,
-// weaker rivals, then any rival), in a boss duel BossDuelTapping; on the result
+// it buys the cheapest kind while coins and cells last, merges the equal pair worth
+// the fewest coins when a purchase needs the cell (or the merge tutorial waits for
+// it), fills the last free cell only when a merge can free one again, and then
+// presses Battle; in battle its thumb is CrowdPilot (catchable strays, balls and
+// chests first, then the rivals, weakest first), in a boss duel BossDuelTapping; on the result
 // screen it claims the bonus or presses Continue; it closes the new-kind panel. It
 // reads the scene only to decide where to touch. Deterministic: the same seed,
 // store and frames give the same run.

@@ -20,10 +20,11 @@ class Cult;
 
 // The built-in player's thumb on the battle field (see Autoplay). While the player's
 // crowd is free to walk it holds one finger down and drags it towards what a player
-// would go for: the nearest of the strays the crowd carries enough balls for (or
-// that cost nothing), the balls and closed chests lying on the field and the rival
-// crowds weaker than the player's; else the nearest rival crowd that still stands,
-// so fights and their outcome come from the crowds' own rules. A
+// would go for: first the nearest of the strays the crowd carries enough balls for
+// (or that cost nothing), the balls and the closed chests lying on the field, except
+// those next to a standing rival; then the weakest rival crowd that still stands, so
+// fights and their outcome come from the crowds' own rules. On the way it walks
+// around every rival it is not after, beyond the reach at which a fight begins. A
 // target the crowd has come no nearer to for kGiveUpSeconds is left alone until
 // everything else has been given up too. Deterministic: the same scene gives the
 // same finger.
@@ -41,8 +42,8 @@ class CrowdPilot {
   // (lifted) when there is no crowd to steer. A new battle scene starts with a
   // lifted frame, so the touch controller sees a fresh press.
   std::optional<engine::Vec2> Finger(engine::Application& app, float dt);
-  // What the finger heads for now ("stray", "ball", "chest", "weaker rival",
-  // "rival" or empty).
+  // What the finger heads for now ("stray", "ball", "chest", "weaker rival" (one
+  // weaker than the player's crowd), "rival" or empty).
   const std::string& Heading() const { return m_Heading; }
 
  private:
@@ -53,7 +54,7 @@ class CrowdPilot {
   bool m_Pressed = false;
   std::string m_Heading;
   engine::Ref<engine::GameObject> m_Target;
-  engine::Ref<Cult> m_Fought;
+  engine::Ref<Cult> m_Fought;  // the rival of the fight last told in the debug lines
   float m_Closest = 0.0f;  // metres: the nearest the crowd came to m_Target
   float m_SecondsWithoutProgress = 0.0f;
   std::vector<engine::Ref<engine::GameObject>> m_GivenUp;
