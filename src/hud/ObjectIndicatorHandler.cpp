@@ -1,6 +1,7 @@
 #include "hud/ObjectIndicatorHandler.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "characters/Player.h"
 #include "characters/Zurling.h"
@@ -163,6 +164,8 @@ void ObjectIndicatorHandler::LateUpdate() {
   const engine::Camera* camera = engine::Camera::Main(GetScene());
   if (!camera) return;  // nothing to project with; indicators keep their place
 
+  // Every indicator this frame sees the camera as it stands now.
+  const engine::ScreenProjection projection = camera->Projection();
   const IndicatorScreenArea area = IndicatorScreenArea::Of(camera->ScreenSize(), m_SpacingX, m_SpacingY);
   const GlobalParameters* parameters = GlobalParameters::Instance();
   const bool glide = !isFirstTime && parameters && !parameters->DisableIndicatorLerp;
@@ -175,18 +178,20 @@ void ObjectIndicatorHandler::LateUpdate() {
     ObjectIndicator& indicator = *placed;
     engine::GameObject& target = *tracked;
     engine::GameObject& object = indicator.Owner();
-    const engine::Vec3 projected = camera->WorldToScreen(target.Position());
+    const engine::Vec3 projected = projection.WorldToScreen(target.Position());
     const engine::Vec2 point = engine::Vec2(projected) + m_Offset;
     const ObjectIndicatorType type = indicator.IndicatorType();
 
     const bool inside = area.Contains(point);
-    if (type == ObjectIndicatorType::BALL) object.SetActive(!inside);
     if (type == ObjectIndicatorType::STRAY) indicator.MarcoUpdate(inside);
-    if (HideAll) {
-      const bool excepted = std::any_of(HideExcepts.begin(), HideExcepts.end(),
-                                        [&](const engine::Ref<engine::GameObject>& e) { return e.Get() == &target; });
-      object.SetActive(excepted);
-    }
+    // Decided first and set once: an indicator that stays hidden through a fight is
+    // not switched on and off again every frame.
+    std::optional<bool> shown;
+    if (type == ObjectIndicatorType::BALL) shown = !inside;
+    if (HideAll)
+      shown = std::any_of(HideExcepts.begin(), HideExcepts.end(),
+                          [&](const engine::Ref<engine::GameObject>& e) { return e.Get() == &target; });
+    if (shown) object.SetActive(*shown);
 
     engine::Vec3 place(area.Clamp(point), projected.z);
     if (glide) {

@@ -324,6 +324,26 @@ TEST_F(ObjectIndicatorTest, FightFocusShowsOnlyTheTwoFightingCrowdsUntilFixed) {
   EXPECT_TRUE(Shown(IndicatorOf(offScreenBall)));
 }
 
+// An off-screen ball would show, the fight hides it: it stays off through the
+// fight's frames instead of being switched on and off again in each.
+TEST_F(ObjectIndicatorTest, AnIndicatorHiddenThroughAFightIsNotSwitchedOnAndOffEachFrame) {
+  Cult& fighter = CrowdShownAt({500, 1200});
+  const ObjectIndicator& ball = IndicatorOf(BallShownAt({50, 500}));
+  const ObjectIndicator& crowd = IndicatorOf(fighter);
+  m_Handler->HideAll = true;
+  m_Handler->HideExcepts = {&fighter.Owner()};
+  Frame();
+  ASSERT_FALSE(Shown(ball));
+  const uint32_t ballHidings = ball.Owner().DeactivationCount();
+  const uint32_t crowdHidings = crowd.Owner().DeactivationCount();
+
+  RunFor(0.5f);
+  EXPECT_FALSE(Shown(ball));
+  EXPECT_EQ(ball.Owner().DeactivationCount(), ballHidings);
+  EXPECT_TRUE(Shown(crowd));
+  EXPECT_EQ(crowd.Owner().DeactivationCount(), crowdHidings);
+}
+
 TEST_F(ObjectIndicatorTest, IndicatorsJumpForTheFirstFifthOfASecondAndGlideAfter) {
   zurlings::GlobalParameters& parameters = *zurlings::GlobalParameters::Instance();
   parameters.DisableIndicatorLerp = false;

@@ -59,13 +59,19 @@ Vec2 Camera::HalfExtentsAtUnitDepth() const {
   return {halfHeight * size.x / size.y, halfHeight};
 }
 
-Vec3 Camera::WorldToScreen(Vec3 world) const {
-  const Vec3 view = glm::inverse(Owner().Rotation()) * (world - Owner().Position());
+Vec3 ScreenProjection::WorldToScreen(Vec3 world) const {
+  const Vec3 view = m_ToView * (world - m_Eye);
   const float depth = std::abs(view.z) < kPlaneEpsilon ? kPlaneEpsilon : view.z;
-  const Vec2 ndc = Vec2(view.x, view.y) / (depth * HalfExtentsAtUnitDepth());
-  const Vec2 pixels = (ndc + 1.0f) * 0.5f * ScreenSize();
+  const Vec2 ndc = Vec2(view.x, view.y) / (depth * m_HalfExtents);
+  const Vec2 pixels = (ndc + 1.0f) * 0.5f * m_ScreenSize;
   return {pixels, view.z};
 }
+
+ScreenProjection Camera::Projection() const {
+  return ScreenProjection(Owner().Position(), glm::inverse(Owner().Rotation()), HalfExtentsAtUnitDepth(), ScreenSize());
+}
+
+Vec3 Camera::WorldToScreen(Vec3 world) const { return Projection().WorldToScreen(world); }
 
 Vec3 Camera::ScreenToWorld(Vec3 screen) const {
   const Vec2 ndc = Vec2(screen.x, screen.y) / ScreenSize() * 2.0f - 1.0f;

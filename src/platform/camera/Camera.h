@@ -9,6 +9,25 @@ namespace engine {
 
 class Scene;
 
+// A camera's world-to-screen mapping as it stands at one moment, taken once for
+// many points (a frame's worth of indicators): the same results as
+// Camera::WorldToScreen without looking up the camera's pose and the screen per point.
+class ScreenProjection {
+ public:
+  // Screen point (pixels, depth) of a world point, as Camera::WorldToScreen.
+  Vec3 WorldToScreen(Vec3 world) const;
+
+ private:
+  friend class Camera;
+  ScreenProjection(Vec3 eye, Quat toView, Vec2 halfExtentsAtUnitDepth, Vec2 screenSize)
+      : m_Eye(eye), m_ToView(toView), m_HalfExtents(halfExtentsAtUnitDepth), m_ScreenSize(screenSize) {}
+
+  Vec3 m_Eye;
+  Quat m_ToView;  // the inverse of the camera's world rotation
+  Vec2 m_HalfExtents;
+  Vec2 m_ScreenSize;
+};
+
 // A perspective camera on its object, looking along the object's forward axis (+Z)
 // with the object's up. Screen points are pixels with the origin at the bottom left
 // of the screen (the application's Screen service gives the size) and, where a
@@ -42,6 +61,9 @@ class Camera : public Component {
   // negative depth and mirrored pixels; a point in the camera's own plane is
   // treated as a hair in front of it, so the result is always finite.
   Vec3 WorldToScreen(Vec3 world) const;
+  // The mapping of WorldToScreen as the camera and screen stand now; it does not
+  // follow later moves of either.
+  ScreenProjection Projection() const;
   // World point at the given pixels and depth; the inverse of WorldToScreen.
   Vec3 ScreenToWorld(Vec3 screen) const;
   // The ray from the near plane through the pixel, pointing away from the camera.

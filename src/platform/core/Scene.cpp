@@ -168,6 +168,7 @@ void Scene::OnComponentEnabled(Component& c) {
 }
 
 void Scene::OnComponentRemoved(Component& component) {
+  ++m_RemovedComponents;
   m_Index.Remove(component, component.m_Sequence);
   if (component.m_Started) LeavePhases(component);
 }

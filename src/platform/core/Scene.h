@@ -149,6 +149,9 @@ class Scene {
   ComponentList m_Updates;
   ComponentList m_LateUpdates;
   uint64_t m_NextSequence = 1;
+  // Components taken out so far; with m_NextSequence it tells others (the physics
+  // system's lists of contact hearers per object) that some object's components changed.
+  uint64_t m_RemovedComponents = 0;
   // Watched objects whose world transform changed since the physics world last looked
   // (each once: GameObject::m_MoveQueued).
   std::vector<Ref<GameObject>> m_MovedObjects;

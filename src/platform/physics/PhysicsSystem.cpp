@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsSystem.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -91,6 +92,7 @@ void PhysicsSystem::Join(Collider& collider) {
   slot.sweeping = false;
   slot.position = desc.position;
   slot.rotation = desc.rotation;
+  slot.scale = desc.scale;
   collider.m_Slot = index;
   if (lead) body->m_LeadSlot = index;
   Watch(index);
@@ -200,10 +202,7 @@ const PhysicsSystem::Slot* PhysicsSystem::Resolve(uint64_t userData) const {
   return slot.collider && slot.generation == SlotGeneration(userData) ? &slot : nullptr;
 }
 
-bool PhysicsSystem::IsLive(const Side& side) const {
-  // A slot is freed before its collider can be destroyed, so a current key vouches for it.
-  return side.key ? IsCurrent(*side.key) : side.left.Get() != nullptr;
-}
+bool PhysicsSystem::HasNotGone(const Side& left) { return left.left.Get() != nullptr; }
 
 PhysicsSystem::Side PhysicsSystem::SideOf(uint32_t index) const {
   const Slot& slot = m_Slots[index];
@@ -233,6 +232,7 @@ void PhysicsSystem::ApplySweeps() {
     if (body->m_PendingRotation) m_World.MoveRotation(slot.id, *body->m_PendingRotation);
     body->m_PendingPosition.reset();
     body->m_PendingRotation.reset();
+    if (!slot.sweeping) m_Swept.push_back(body->m_LeadSlot);
     slot.sweeping = true;
   }
   m_Sweeps.resize(kept);
@@ -250,8 +250,13 @@ void PhysicsSystem::SyncMovedTransforms(bool bodyMoves) {
     if (first == m_FirstSlotOf.end()) continue;
     const Vec3 position = object->Position();
     const Quat rotation = object->Rotation();
+    const Vec3 scale = object->LossyScale();
     for (uint32_t index = first->second; index != kNoSlot; index = m_Slots[index].nextOnObject) {
       Slot& slot = m_Slots[index];
+      if (scale != slot.scale && !Resize(slot, scale)) {
+        m_Shrunk.emplace_back(slot.collider);
+        continue;
+      }
       if (slot.sweeping) continue;  // its body sweeps in this step instead
       if (position != slot.position || rotation != slot.rotation) {
         m_World.SetTransform(slot.id, position, rotation);
@@ -261,10 +266,36 @@ void PhysicsSystem::SyncMovedTransforms(bool bodyMoves) {
     }
   }
   m_Moved.clear();
+  // They leave only now: their exits call hooks, which may change the slots.
+  for (const Ref<Collider>& ref : m_Shrunk)
+    if (Collider* collider = ref.Get()) Remove(*collider, true);
+  m_Shrunk.clear();
+}
+
+bool PhysicsSystem::Resize(Slot& slot, Vec3 scale) {
+  try {
+    m_World.SetShape(slot.id, slot.collider->Shape(), scale);
+  } catch (const std::invalid_argument& error) {
+    // As when joining: an object scaled to nothing takes no part until it joins again.
+    m_Scene.App().Log().Write("physics: collider on '" + slot.object->Name() + "' left the world: " + error.what());
+    return false;
+  }
+  slot.scale = scale;
+  return true;
 }
 
 void PhysicsSystem::PullBodies() {
-  for (Slot& slot : m_Slots) {
+  // Only bodies the step moved: those awake after it and those it swept (in the
+  // order of their slots, as before the world could name them).
+  m_Pulls.clear();
+  for (uint64_t userData : m_World.AwakeBodies())
+    if (Resolve(userData)) m_Pulls.push_back(SlotIndex(userData));
+  m_Pulls.insert(m_Pulls.end(), m_Swept.begin(), m_Swept.end());
+  m_Swept.clear();
+  std::sort(m_Pulls.begin(), m_Pulls.end());
+  m_Pulls.erase(std::unique(m_Pulls.begin(), m_Pulls.end()), m_Pulls.end());
+  for (uint32_t index : m_Pulls) {
+    Slot& slot = m_Slots[index];
     if (!slot.collider || !slot.lead) continue;
     if (!slot.sweeping && (m_World.IsAsleep(slot.id) || slot.body->IsKinematic())) continue;  // left where it was
     slot.sweeping = false;
@@ -338,37 +369,85 @@ void PhysicsSystem::DeliverEvents() {
 void PhysicsSystem::Deliver(const Side& receiver, const Side& other, ContactEventType type, Vec3 point,
                             Vec3 normal) {
   if (!IsLive(receiver)) return;
-  CallOn(*receiver.object, receiver, other, type, point, normal);
-  if (GameObject* bodyObject = receiver.bodyObject.Get()) CallOn(*bodyObject, receiver, other, type, point, normal);
+  CallOn(*receiver.object, false, receiver, other, type, point, normal);
+  if (GameObject* bodyObject = receiver.bodyObject.Get()) CallOn(*bodyObject, true, receiver, other, type, point, normal);
 }
 
-void PhysicsSystem::CallOn(GameObject& object, const Side& receiver, const Side& other, ContactEventType type,
-                           Vec3 point, Vec3 normal) {
-  // By index, re-reading the list each time: a hook may add or destroy components
-  // (the object itself stays in memory until the end of the frame).
+uint64_t PhysicsSystem::ComponentChanges() const { return m_Scene.m_NextSequence + m_Scene.m_RemovedComponents; }
+
+void PhysicsSystem::Gather(const GameObject& object, Hearers& hearers, std::vector<Hearer>& more, uint64_t changes) {
+  hearers = Hearers{};
+  hearers.changes = changes;
+  more.clear();
   const auto& components = object.Components();
   for (size_t i = 0; i < components.size(); ++i) {
     Component* component = components[i].get();
     // Only classes with contact hooks hear (not the engine's colliders nor Rigidbody).
-    if (!component || !(component->m_Phases & kContactPhase) || !component->IsActiveAndEnabled()) continue;
-    // Either side may have left during an earlier hook; its exits went out then.
-    if (!IsLive(receiver) || !IsLive(other)) return;
-    Component& hearer = *component;
-    Collider& otherCollider = *other.collider;
-    switch (type) {
-      case ContactEventType::TriggerEnter: hearer.OnTriggerEnter(otherCollider); break;
-      case ContactEventType::TriggerStay: hearer.OnTriggerStay(otherCollider); break;
-      case ContactEventType::TriggerExit: hearer.OnTriggerExit(otherCollider); break;
-      case ContactEventType::CollisionEnter:
-        hearer.OnCollisionEnter(Collision{&otherCollider, other.object, point, normal});
-        break;
-      case ContactEventType::CollisionStay:
-        hearer.OnCollisionStay(Collision{&otherCollider, other.object, point, normal});
-        break;
-      case ContactEventType::CollisionExit:
-        hearer.OnCollisionExit(Collision{&otherCollider, other.object, point, normal});
-        break;
+    if (!component || !(component->m_Phases & kContactPhase)) continue;
+    if (hearers.count++ == 0) {
+      hearers.first = component;
+      hearers.firstIndex = static_cast<uint32_t>(i);
+    } else {
+      more.push_back(Hearer{component, static_cast<uint32_t>(i)});
     }
+  }
+}
+
+void PhysicsSystem::CallOn(GameObject& object, bool bodySide, const Side& receiver, const Side& other,
+                           ContactEventType type, Vec3 point, Vec3 normal) {
+  size_t next = 0;  // where the walk through the object's components starts
+  if (receiver.key) {
+    const uint64_t changes = ComponentChanges();
+    const uint32_t index = receiver.key->index;
+    {
+      Slot& slot = m_Slots[index];
+      Hearers& hearers = bodySide ? slot.bodyHearers : slot.hearers;
+      if (hearers.changes != changes) Gather(object, hearers, bodySide ? slot.moreBodyHearers : slot.moreHearers, changes);
+    }
+    for (uint32_t k = 0;; ++k) {
+      // Re-read each time: a hook may add colliders, and the slots with them.
+      const Slot& slot = m_Slots[index];
+      const Hearers& hearers = bodySide ? slot.bodyHearers : slot.hearers;
+      if (k == hearers.count) return;
+      const Hearer hearer =
+          k == 0 ? Hearer{hearers.first, hearers.firstIndex} : (bodySide ? slot.moreBodyHearers : slot.moreHearers)[k - 1];
+      if (hearer.component->IsActiveAndEnabled()) {
+        // Either side may have left during an earlier hook; its exits went out then.
+        if (!IsLive(receiver) || !IsLive(other)) return;
+        Hear(*hearer.component, other, type, point, normal);
+      }
+      if (ComponentChanges() != changes) {
+        next = hearer.index + 1;
+        break;
+      }
+    }
+  }
+  // By index, re-reading the list each time: a hook may add or destroy components
+  // (the object itself stays in memory until the end of the frame).
+  const auto& components = object.Components();
+  for (size_t i = next; i < components.size(); ++i) {
+    Component* component = components[i].get();
+    if (!component || !(component->m_Phases & kContactPhase) || !component->IsActiveAndEnabled()) continue;
+    if (!IsLive(receiver) || !IsLive(other)) return;
+    Hear(*component, other, type, point, normal);
+  }
+}
+
+void PhysicsSystem::Hear(Component& hearer, const Side& other, ContactEventType type, Vec3 point, Vec3 normal) {
+  Collider& otherCollider = *other.collider;
+  switch (type) {
+    case ContactEventType::TriggerEnter: hearer.OnTriggerEnter(otherCollider); break;
+    case ContactEventType::TriggerStay: hearer.OnTriggerStay(otherCollider); break;
+    case ContactEventType::TriggerExit: hearer.OnTriggerExit(otherCollider); break;
+    case ContactEventType::CollisionEnter:
+      hearer.OnCollisionEnter(Collision{&otherCollider, other.object, point, normal});
+      break;
+    case ContactEventType::CollisionStay:
+      hearer.OnCollisionStay(Collision{&otherCollider, other.object, point, normal});
+      break;
+    case ContactEventType::CollisionExit:
+      hearer.OnCollisionExit(Collision{&otherCollider, other.object, point, normal});
+      break;
   }
 }
 

@@ -23,8 +23,9 @@ struct Collision;
 
 // The physics world of one scene and the bridge between it and the scene's
 // colliders and rigid bodies. Each physics step (after every FixedUpdate) it
-//   1. moves colliders whose objects were moved since the last step (teleport)
-//      and applies pending MovePosition / MoveRotation,
+//   1. moves colliders whose objects were moved since the last step (teleport),
+//      resizes those whose objects' world scale changed, and applies pending
+//      MovePosition / MoveRotation,
 //   2. steps the world,
 //   3. puts dynamic bodies' objects where the simulation left them (those
 //      asleep it did not move, so they are not read),
@@ -65,18 +66,39 @@ class PhysicsSystem final : public SceneSystem {
   friend class Rigidbody;
 
   static constexpr uint32_t kNoSlot = UINT32_MAX;
-  struct Slot {
+  // A component with contact hooks and its place in its object's component list.
+  struct Hearer {
+    Component* component = nullptr;
+    uint32_t index = 0;
+  };
+  // The components of one object that have contact hooks, as gathered when the
+  // scene's count of component changes was `changes`; stale once it moves on.
+  // The first is kept here, any further ones in `more`.
+  struct Hearers {
+    static constexpr uint64_t kStale = UINT64_MAX;
+    uint64_t changes = kStale;
+    Component* first = nullptr;
+    uint32_t firstIndex = 0;
+    uint32_t count = 0;
+  };
+  // Laid out so that what every contact reads (up to bodyObject) fills one cache line.
+  struct alignas(64) Slot {
     Collider* collider = nullptr;  // null while free
     GameObject* object = nullptr;  // the collider's object
-    Rigidbody* body = nullptr;     // null: static
-    Ref<GameObject> bodyObject;    // set when the body sits on a parent of the collider's object
-    ColliderId id;
     uint32_t generation = 1;
+    uint32_t nextOnObject = kNoSlot;  // the next slot of a collider on the same object
+    Hearers hearers;                  // of the collider's object
+    Ref<GameObject> bodyObject;       // set when the body sits on a parent of the collider's object
+    Rigidbody* body = nullptr;        // null: static
+    ColliderId id;
     bool lead = false;      // the collider simulated for its body
     bool sweeping = false;  // a MovePosition / MoveRotation of the body is under way this step
-    Vec3 position{0.0f};  // the object's transform as last given to or taken from the world
+    Vec3 position{0.0f};    // the object's transform as last given to or taken from the world
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    uint32_t nextOnObject = kNoSlot;  // the next slot of a collider on the same object
+    Vec3 scale{1.0f};       // the object's world scale the world's shape was built for
+    Hearers bodyHearers;    // of bodyObject
+    std::vector<Hearer> moreHearers;
+    std::vector<Hearer> moreBodyHearers;
   };
   // A slot together with the generation it had; stale once the slot is freed.
   struct SlotKey {
@@ -121,7 +143,11 @@ class PhysicsSystem final : public SceneSystem {
   // The slot named by a world userData, or nullptr when it has been freed since.
   const Slot* Resolve(uint64_t userData) const;
   bool IsCurrent(SlotKey key) const { return key.index < m_Slots.size() && m_Slots[key.index].generation == key.generation; }
-  bool IsLive(const Side& side) const;
+  bool IsLive(const Side& side) const {
+    // A slot is freed before its collider can be destroyed, so a current key vouches for it.
+    return side.key ? IsCurrent(*side.key) : HasNotGone(side);
+  }
+  static bool HasNotGone(const Side& left);
   Side SideOf(uint32_t index) const;
   // A body asked for a MovePosition / MoveRotation in the next step.
   void SweepRequested(Rigidbody& body);
@@ -132,14 +158,25 @@ class PhysicsSystem final : public SceneSystem {
   // bodyMoves first hands pending MovePosition / MoveRotation to the world.
   void SyncMovedTransforms(bool bodyMoves);
   void ApplySweeps();
+  // Gives the world the collider's shape at the object's new world scale; false
+  // when that scale leaves no volume (the collider must then leave the world).
+  bool Resize(Slot& slot, Vec3 scale);
   void PullBodies();
   void DeliverEvents();
   // Moves the still-current contacts that come before the event into the new list.
   void CarryContactsBefore(const ContactEvent& event);
   // Calls the hook of `type` on the receiver's objects about `other`; normal points at the receiver.
   void Deliver(const Side& receiver, const Side& other, ContactEventType type, Vec3 point, Vec3 normal);
-  void CallOn(GameObject& object, const Side& receiver, const Side& other, ContactEventType type, Vec3 point,
-              Vec3 normal);
+  // Calls the hook on the object's components that have contact hooks: from the
+  // slot's list of them while the scene's components stay as they are, else (a
+  // hook added or removed one) by going through the object's components as
+  // they are now, so that a change takes effect at once.
+  void CallOn(GameObject& object, bool bodySide, const Side& receiver, const Side& other, ContactEventType type,
+              Vec3 point, Vec3 normal);
+  void Hear(Component& hearer, const Side& other, ContactEventType type, Vec3 point, Vec3 normal);
+  // The scene's count of component changes (only ever grows).
+  uint64_t ComponentChanges() const;
+  static void Gather(const GameObject& object, Hearers& hearers, std::vector<Hearer>& more, uint64_t changes);
 
   Scene& m_Scene;
   PhysicsWorld m_World;
@@ -156,6 +193,9 @@ class PhysicsSystem final : public SceneSystem {
   // The first slot of each object with a collider in the world (further ones by nextOnObject).
   std::unordered_map<const GameObject*, uint32_t> m_FirstSlotOf;
   std::vector<Ref<GameObject>> m_Moved;  // reused: the scene's moved objects of this step
+  std::vector<Ref<Collider>> m_Shrunk;   // reused: colliders whose new scale left no volume
+  std::vector<uint32_t> m_Pulls;         // reused: the slots PullBodies looks at, ascending
+  std::vector<uint32_t> m_Swept;         // reused: the slots whose bodies sweep in this step
   // Bodies with a MovePosition / MoveRotation pending (kept while they have no collider).
   std::vector<Ref<Rigidbody>> m_Sweeps;
 };

@@ -139,6 +139,10 @@ struct PhysicsWorld::State {
     btVector3 low;
     btVector3 high;
     body.getCollisionShape()->getAabb(body.getWorldTransform(), low, high);
+    WakeWithin(body, low, high);
+  }
+
+  void WakeWithin(const btRigidBody& body, const btVector3& low, const btVector3& high) {
     WakeCallback wake(&body);
     broadphase.aabbTest(low, high, wake);
   }
@@ -156,17 +160,32 @@ struct PhysicsWorld::State {
 
   void Teleport(Slot& slot, glm::vec3 position, const glm::quat& rotation) {
     btRigidBody& body = *slot.body;
+    const btTransform transform = BodyTransform(slot.centre, position, rotation);
+    if (!slot.enabled) {
+      body.setWorldTransform(transform);
+      body.setInterpolationWorldTransform(transform);
+      return;
+    }
     // Sleeping pairs are not re-examined: wake what the collider leaves and
     // what it reaches, so that their contacts end or begin at the next step
-    // rather than whenever Bullet's broadphase clean-up comes to them.
-    if (slot.enabled) WakeOverlapping(body);
-    const btTransform transform = BodyTransform(slot.centre, position, rotation);
+    // rather than whenever Bullet's broadphase clean-up comes to them. One
+    // query over both places costs half of one for each (the wake is the
+    // costliest part of a teleport), and none is needed when nothing moves.
+    const bool moves = !(transform == body.getWorldTransform());
+    btVector3 low;
+    btVector3 high;
+    if (moves) body.getCollisionShape()->getAabb(body.getWorldTransform(), low, high);
     body.setWorldTransform(transform);
     body.setInterpolationWorldTransform(transform);  // a kinematic teleport implies no velocity
-    if (!slot.enabled) return;
     world.updateSingleAabb(&body);
     if (!body.isStaticObject()) body.activate(true);
-    WakeOverlapping(body);
+    if (!moves) return;
+    btVector3 reachedLow;
+    btVector3 reachedHigh;
+    body.getCollisionShape()->getAabb(transform, reachedLow, reachedHigh);
+    low.setMin(reachedLow);
+    high.setMax(reachedHigh);
+    WakeWithin(body, low, high);
   }
 
   void ApplyPendingMoves() {
@@ -195,6 +214,15 @@ struct PhysicsWorld::State {
     if (slot.move.queued) return;
     slot.move.queued = true;
     movesQueued.push_back(id);
+  }
+
+  void CollectAwake() {
+    awake.clear();
+    const btAlignedObjectArray<btRigidBody*>& bodies = world.getNonStaticRigidBodies();
+    for (int i = 0; i < bodies.size(); ++i) {
+      const btRigidBody& body = *bodies[i];
+      if (body.isActive() && !body.isKinematicObject()) awake.push_back(userData[IdOf(body).index]);
+    }
   }
 
   void CollectTouches() {
@@ -245,6 +273,7 @@ struct PhysicsWorld::State {
   std::vector<uint64_t> userData;
   std::vector<uint32_t> freeSlots;
   std::vector<ColliderId> movesQueued;
+  std::vector<uint64_t> awake;  // userData of the dynamic bodies awake after the last step
   ContactTracker contacts;
 };
 
@@ -312,6 +341,37 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
   state.AddToWorld(slot);
   state.WakeOverlapping(*slot.body);
   return ColliderId{index, slot.generation};
+}
+
+bool PhysicsWorld::SetShape(ColliderId id, const ColliderShape& shape, glm::vec3 scale) {
+  State& state = *m_State;
+  State::Slot* slot = state.Find(id);
+  if (slot == nullptr) return false;
+  BuiltShape built = BuildColliderShape(shape, scale, state.userData[id.index]);
+  btRigidBody& body = *slot->body;
+  const ColliderTransform origin = State::ColliderTransformOf(*slot);
+  if (slot->enabled) state.WakeOverlapping(body);
+  body.setCollisionShape(built.shape.get());
+  if (slot->motion == MotionType::Dynamic) {
+    btVector3 inertia(0, 0, 0);
+    built.shape->calculateLocalInertia(slot->mass, inertia);
+    body.setMassProps(slot->mass, inertia);
+    body.updateInertiaTensor();
+  }
+  slot->shape = std::move(built.shape);
+  slot->centre = built.centre;
+  const btTransform transform = State::BodyTransform(slot->centre, origin.position, origin.rotation);
+  body.setWorldTransform(transform);
+  body.setInterpolationWorldTransform(transform);
+  if (!slot->enabled) return true;
+  // The pairs' contact points lie on the old surface: Bullet finds them anew
+  // on the next step, so a pair that still touches goes on touching.
+  state.world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(),
+                                                                             &state.dispatcher);
+  state.world.updateSingleAabb(&body);
+  if (!body.isStaticObject()) body.activate(true);
+  state.WakeOverlapping(body);
+  return true;
 }
 
 bool PhysicsWorld::RemoveCollider(ColliderId id) {
@@ -492,13 +552,17 @@ void PhysicsWorld::Step(float dt) {
   State& state = *m_State;
   if (!std::isfinite(dt) || dt <= 0.0f) {
     state.contacts.ClearEvents();
+    state.awake.clear();
     return;
   }
   state.ApplyPendingMoves();
   // No substeps of Bullet's own: exactly one step of dt.
   state.world.stepSimulation(dt, 0);
+  state.CollectAwake();
   state.CollectTouches();
 }
+
+const std::vector<uint64_t>& PhysicsWorld::AwakeBodies() const { return m_State->awake; }
 
 const std::vector<ContactEvent>& PhysicsWorld::Events() const { return m_State->contacts.Events(); }
 

@@ -54,6 +54,11 @@ class PhysicsWorld {
   // and the userData) for sizes, scale, mass, position or rotation that are
   // not finite or not above zero where they must be.
   ColliderId AddCollider(const ColliderDesc& desc);
+  // Gives the collider a new shape or scale (as AddCollider reads them), keeping
+  // its origin, motion and contacts: a pair that still touches stays touching.
+  // What the old and the new volume meet wakes. Throws std::invalid_argument as
+  // AddCollider does, leaving the collider as it was; false for a stale id.
+  bool SetShape(ColliderId id, const ColliderShape& shape, glm::vec3 scale);
   // Removes the collider; its id goes stale at once. Bodies resting on it wake.
   bool RemoveCollider(ColliderId id);
   // True while the id names a collider of this world.
@@ -106,6 +111,9 @@ class PhysicsWorld {
   // the fixed-rate accumulator) and derives the step's contact events. A dt
   // that is not finite or not above zero steps nothing and leaves no events.
   void Step(float dt);
+  // The userData of the dynamic colliders the last Step moved (those awake after
+  // it), in no particular order; valid until the next Step.
+  const std::vector<uint64_t>& AwakeBodies() const;
   // Events of the last Step, valid until the next one. Ordered by pair (lower
   // collider index, then higher), one event per pair, except that a pair which
   // changed kind reports its Exit followed by its Enter.

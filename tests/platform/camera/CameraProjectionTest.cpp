@@ -51,6 +51,20 @@ TEST(CameraProjection, WorldToScreenToWorldComesBack) {
   }
 }
 
+TEST(CameraProjection, ATakenProjectionGivesTheCamerasPointsAndKeepsThePoseItWasTakenAt) {
+  CameraTestScene s;
+  s.t.App().Service<engine::Screen>().SetSize({1920, 1080});
+  engine::Camera* camera = AddCamera(s, Vec3(5, 3, 5), Vec3(20, 210, 0), 75);
+  const engine::ScreenProjection projection = camera->Projection();
+  const Vec3 points[] = {{-4, 1, -8}, {0, 0, 0}, {5, 3, 5}, {1, 2, 30}};
+  for (const Vec3& p : points) EXPECT_EQ(projection.WorldToScreen(p), camera->WorldToScreen(p)) << "bit for bit";
+
+  const Vec3 before = projection.WorldToScreen(points[0]);
+  camera->Owner().SetPosition(Vec3(0, 0, 0));
+  EXPECT_EQ(projection.WorldToScreen(points[0]), before);
+  EXPECT_NE(camera->WorldToScreen(points[0]), before);
+}
+
 TEST(CameraProjection, ScreenCentreAndEdgesMatchTheFieldOfView) {
   CameraTestScene s;
   engine::Camera* camera = AddCamera(s, Vec3(0.0f), Vec3(0.0f), 60.0f);

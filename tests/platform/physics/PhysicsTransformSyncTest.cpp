@@ -1,10 +1,14 @@
 // The physics world learns of moved objects from the scene rather than by looking
 // at every collider each step: moves of parents, reparenting, teleports of sleeping
-// bodies and sweeps asked for before a collider rejoins must all reach it.
+// bodies, sweeps asked for before a collider rejoins and changes of scale must all
+// reach it.
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsSetup.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
@@ -102,6 +106,65 @@ TEST_F(PhysicsTransformSync, SweepAskedForBeforeTheColliderRejoinsStillHappens) 
   app.Frames(1, kStep);
   EXPECT_NEAR(mover->Position().z, 6.0f, 1e-3f);
   EXPECT_NEAR(HitDistance(), 5.5f, 1e-3f);
+}
+
+// A scale set at run time, on the collider's object or on a parent above it,
+// reaches the world's shape at the next step (the box is 1 m, 10 m down +z).
+struct ScaleCase {
+  const char* name;
+  bool onParent;
+  Vec3 scale;
+  float hitDistance;
+};
+
+class PhysicsScaleSync : public PhysicsTransformSync, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(PhysicsScaleSync, WorldShapeFollowsTheObjectsScale) {
+  GameObject* parent = app.Scene().CreateObject("parent");
+  GameObject* box = BoxAt("box", Vec3(0, 0, 10), parent);
+  app.Frames(1, kStep);
+  ASSERT_NEAR(HitDistance(), 9.5f, 1e-3f);
+  (GetParam().onParent ? parent : box)->SetLocalScale(GetParam().scale);
+  app.Frames(1, kStep);
+  EXPECT_NEAR(HitDistance(), GetParam().hitDistance, 1e-3f);
+  (GetParam().onParent ? parent : box)->SetLocalScale(Vec3(1.0f));
+  app.Frames(1, kStep);
+  EXPECT_NEAR(HitDistance(), 9.5f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PhysicsScaleSync,
+                         ::testing::Values(ScaleCase{"ObjectLongerAlongZ", false, Vec3(1, 1, 4), 8.0f},
+                                           ScaleCase{"ObjectThinner", false, Vec3(1, 1, 0.5f), 9.75f},
+                                           // The parent at the origin also carries the box out to z = 20.
+                                           ScaleCase{"ParentTwiceAsLarge", true, Vec3(2.0f), 19.0f}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(PhysicsTransformSync, ScaledWallKeepsItsContactAndAWallScaledToNothingLeaves) {
+  struct Counter final : engine::Component {
+    int stays = 0;
+    int exits = 0;
+    void OnCollisionStay(const engine::Collision&) override { ++stays; }
+    void OnCollisionExit(const engine::Collision&) override { ++exits; }
+  };
+  GameObject* wall = BoxAt("wall", Vec3(0, 0, 10));
+  GameObject* visitor = BoxAt("visitor", Vec3(0, 0, 10));
+  visitor->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+  auto* counter = visitor->AddComponent<Counter>();
+  app.Frames(2, kStep);
+  ASSERT_GT(counter->stays, 0);
+  // Shrinking step by step, as a tween does, the wall stays in touch.
+  for (float s = 0.95f; s > 0.5f; s -= 0.05f) {
+    wall->SetLocalScale(Vec3(s));
+    const int staysBefore = counter->stays;
+    app.Frames(1, kStep);
+    EXPECT_EQ(counter->stays, staysBefore + 1) << "at scale " << s;
+  }
+  EXPECT_EQ(counter->exits, 0);
+  // Scaled to nothing it has no volume: it leaves the world, telling the visitor.
+  wall->SetLocalScale(Vec3(0.0f));
+  app.Frames(1, kStep);
+  EXPECT_EQ(counter->exits, 1);
+  EXPECT_EQ(Physics().ColliderCount(), 1u);
 }
 
 }  // namespace
