@@ -4,10 +4,11 @@
 //   x_real_time         the whole run, start-up included;
 //   x_real_time_levels  the levels alone: start-up excluded;
 //   slowest_level_x     the slowest single level (the first without the start-up).
-// Start-up is what a run does once, before its first level plays on: the base scene
-// loaded and its content read, the navigation mesh baked (kept for every later level)
-// and the first frame's set-up; startup_ms is its wall time. Every later level loads
-// the scene afresh and counts that load as its own.
+// Start-up is what a run does once, before its first level plays on: every file play
+// can reach read (as the game does before play), the base scene loaded, the
+// navigation mesh baked (kept for every later level) and the first frame's set-up;
+// startup_ms is its wall time. Every later level loads the scene afresh and counts
+// that load as its own.
 //   ./build/zurlings_bench --benchmark_filter=Autoplay
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,8 @@
 
 #include "app/common/Autoplay.h"
 #include "app/common/GameSetup.h"
+#include "level/ReachableLevels.h"
+#include "platform/content/ContentError.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
 
@@ -52,6 +55,7 @@ void AutoplayFirstFourLevels(benchmark::State& state) {
       app.Frame(kFrame);
     };
     const Clock::time_point start = Clock::now();
+    zurlings::CheckReachableContent(app.Assets(), [](const engine::ContentError& e) { throw e; });
     app.LoadScene(0);
     frame();
     const Clock::time_point started = Clock::now();
