@@ -369,6 +369,19 @@ void PhysicsSystem::DeliverEvents() {
 void PhysicsSystem::Deliver(const Side& receiver, const Side& other, ContactEventType type, Vec3 point,
                             Vec3 normal) {
   if (!IsLive(receiver)) return;
+  if (receiver.key && !receiver.bodyObject) {
+    // The common case, in short: one hearer on the object, its list as gathered.
+    const Hearers& hearers = m_Slots[receiver.key->index].hearers;
+    const uint64_t changes = ComponentChanges();
+    if (hearers.changes == changes && hearers.count == 1) {
+      Component& hearer = *hearers.first;
+      const uint32_t after = hearers.firstIndex + 1;
+      if (hearer.IsActiveAndEnabled() && IsLive(other)) Hear(hearer, other, type, point, normal);
+      // A hook that added a component to the object lets it hear at once.
+      if (ComponentChanges() != changes) CallOnFrom(*receiver.object, after, receiver, other, type, point, normal);
+      return;
+    }
+  }
   CallOn(*receiver.object, false, receiver, other, type, point, normal);
   if (GameObject* bodyObject = receiver.bodyObject.Get()) CallOn(*bodyObject, true, receiver, other, type, point, normal);
 }
@@ -422,6 +435,11 @@ void PhysicsSystem::CallOn(GameObject& object, bool bodySide, const Side& receiv
       }
     }
   }
+  CallOnFrom(object, next, receiver, other, type, point, normal);
+}
+
+void PhysicsSystem::CallOnFrom(GameObject& object, size_t next, const Side& receiver, const Side& other,
+                               ContactEventType type, Vec3 point, Vec3 normal) {
   // By index, re-reading the list each time: a hook may add or destroy components
   // (the object itself stays in memory until the end of the frame).
   const auto& components = object.Components();

@@ -173,6 +173,9 @@ class PhysicsSystem final : public SceneSystem {
   // they are now, so that a change takes effect at once.
   void CallOn(GameObject& object, bool bodySide, const Side& receiver, const Side& other, ContactEventType type,
               Vec3 point, Vec3 normal);
+  // The same by going through the object's components from index `next` on.
+  void CallOnFrom(GameObject& object, size_t next, const Side& receiver, const Side& other, ContactEventType type,
+                  Vec3 point, Vec3 normal);
   void Hear(Component& hearer, const Side& other, ContactEventType type, Vec3 point, Vec3 normal);
   // The scene's count of component changes (only ever grows).
   uint64_t ComponentChanges() const;

@@ -350,7 +350,9 @@ bool PhysicsWorld::SetShape(ColliderId id, const ColliderShape& shape, glm::vec3
   BuiltShape built = BuildColliderShape(shape, scale, state.userData[id.index]);
   btRigidBody& body = *slot->body;
   const ColliderTransform origin = State::ColliderTransformOf(*slot);
-  if (slot->enabled) state.WakeOverlapping(body);
+  btVector3 low;
+  btVector3 high;
+  body.getCollisionShape()->getAabb(body.getWorldTransform(), low, high);
   body.setCollisionShape(built.shape.get());
   if (slot->motion == MotionType::Dynamic) {
     btVector3 inertia(0, 0, 0);
@@ -370,7 +372,13 @@ bool PhysicsWorld::SetShape(ColliderId id, const ColliderShape& shape, glm::vec3
                                                                              &state.dispatcher);
   state.world.updateSingleAabb(&body);
   if (!body.isStaticObject()) body.activate(true);
-  state.WakeOverlapping(body);
+  // One query over the old volume and the new one, as for a teleport.
+  btVector3 newLow;
+  btVector3 newHigh;
+  body.getCollisionShape()->getAabb(transform, newLow, newHigh);
+  low.setMin(newLow);
+  high.setMax(newHigh);
+  state.WakeWithin(body, low, high);
   return true;
 }
 
