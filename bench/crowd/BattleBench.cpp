@@ -11,10 +11,12 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/common/GameSetup.h"
+#include "characters/Player.h"
 #include "characters/Zurling.h"
 #include "crowd/Cult.h"
 #include "level/GameController.h"
@@ -99,7 +101,11 @@ class Battle {
     engine::Input& input = m_App.GetInput();
     input.BeginFrame();
     const engine::Vec2 around(std::cos(m_Time * 2.0f), std::sin(m_Time * 2.0f));
-    input.FeedPointer(kPress + (m_Pressed ? 120.0f * around : engine::Vec2(0.0f)), m_Pressed);
+    // The press itself lands on kPress, so that the drag turns full circle around it
+    // (pressed on the circle, the drag would only sweep half of it and the crowd
+    // would march off the field).
+    input.FeedPointer(kPress + (m_Held ? 120.0f * around : engine::Vec2(0.0f)), m_Pressed);
+    m_Held = m_Pressed;
     m_App.Frame(kStep);
   }
   int Members() {
@@ -127,14 +133,17 @@ class Battle {
   engine::GameObject* Spawn(const std::string& path, engine::Vec3 at) {
     return Scene().Instantiate(m_App.Assets().LoadTemplate(path), at, engine::kIdentity);
   }
-  // Fills a crowd to kPerCrowd members in a disc around its root.
+  // Fills a crowd to kPerCrowd members, each placed on its follow point as the level
+  // templates place them (members placed around the root walk through its body on
+  // their way and shove it, and the crowd then drifts across the field for good).
   void Fill(zurlings::Cult& crowd, int kind) {
-    const engine::Vec3 centre = crowd.Owner().Position();
-    for (int z = 0; static_cast<int>(crowd.Zurlings().size()) < kPerCrowd; ++z) {
-      const float ring = 1.0f + 0.35f * std::sqrt(static_cast<float>(z));
-      const float angle = 2.4f * static_cast<float>(z);
-      engine::GameObject* made = Spawn(std::string("characters/zurlings/") + kKinds[(kind + z) % 6],
-                                       centre + engine::Vec3(ring * std::cos(angle), 0.0f, ring * std::sin(angle)));
+    const zurlings::Player* trainer = crowd.Player();
+    if (!trainer) throw std::runtime_error("a battle crowd without a trainer");
+    const std::vector<engine::Ref<engine::GameObject>>& points = trainer->FollowPoints();
+    for (int z = 0; crowd.Zurlings().size() < static_cast<size_t>(kPerCrowd); ++z) {
+      const engine::GameObject* point = points.at(crowd.Zurlings().size()).Get();
+      if (!point) throw std::runtime_error("a follow point of a battle crowd is gone");
+      engine::GameObject* made = Spawn(std::string("characters/zurlings/") + kKinds[(kind + z) % 6], point->Position());
       crowd.AddZurling(*made->GetComponent<zurlings::Zurling>(), true);
     }
   }
@@ -143,6 +152,7 @@ class Battle {
   engine::Application m_App;
   float m_Time = 0.0f;
   bool m_Pressed = false;
+  bool m_Held = false;  // pressed in an earlier frame
 };
 
 void BM_BattleFrame(benchmark::State& state) {

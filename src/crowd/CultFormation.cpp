@@ -2,6 +2,7 @@
 // keeps every member on its follow point over the navigation mesh; and the
 // player's steering of the crowd's root.
 #include <algorithm>
+#include <cmath>
 
 #include "characters/Player.h"
 #include "characters/Zurling.h"
@@ -16,6 +17,11 @@
 #include "platform/physics/Rigidbody.h"
 
 namespace zurlings {
+
+namespace {
+// |q1 . q2| at or above this: the two turns differ by less than about 0.16 degrees.
+constexpr float kSameFacing = 1.0f - 1e-6f;
+}  // namespace
 
 void Cult::SetTrainerBool(const char* name, bool value) const {
   if (const zurlings::Player* trainer = m_Player.Get())
@@ -69,27 +75,30 @@ void Cult::KeepFormation(float dt) {
     const engine::Vec3 p = node.Position();
 
     const float d = engine::Distance(p, m_Destination);
+    const engine::Quat facing = engine::YawOnly(engine::LookRotation(engine::SafeNormalize(m_Destination - p)));
     engine::Rigidbody* body = node.GetComponent<engine::Rigidbody>();
-    if (d > kArriveDistance) {
+    const bool walks = d > kArriveDistance;
+    member->SetMoving(walks);
+    // A standing member already facing its slot is left alone: turning it again
+    // would move its body, waking it and its neighbours, and a standing crowd
+    // could never come to rest.
+    if (!walks && std::abs(glm::dot(facing, node.Rotation())) >= kSameFacing) continue;
+    engine::Vec3 next = p;
+    if (walks) {
       const float t = std::clamp(d <= clampDistance ? nearFactor : farFactor, 0.0f, 1.0f);
-      const engine::Vec3 n = (m_Destination - p) / d;
-      const engine::Vec3 next = p + t * n * m_ZurlingGoSpeed * dt;
-      if (body) {
+      next += t * ((m_Destination - p) / d) * m_ZurlingGoSpeed * dt;
+    }
+    if (body) {
+      // Through the body, so that the step's own read-back does not undo the move;
+      // a standing member turns where it stands.
+      if (walks) {
         body->SetVelocity(engine::Vec3(0.0f));
         body->SetAngularVelocity(engine::Vec3(0.0f));
-        body->MovePosition(next);
-      } else {
-        node.SetPosition(next);
       }
-      member->SetMoving(true);
-    } else {
-      member->SetMoving(false);
-    }
-    const engine::Quat facing = engine::YawOnly(engine::LookRotation(engine::SafeNormalize(m_Destination - p)));
-    // Through the body, so that the step's own read-back does not undo the turn.
-    if (body) {
+      body->MovePosition(next);
       body->MoveRotation(facing);
     } else {
+      if (walks) node.SetPosition(next);
       node.SetRotation(facing);
     }
   }
