@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -107,6 +109,29 @@ void BM_FrameWithUpdatingComponents(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The same after as many objects came and went first, destroyed in a shuffled order:
+// the components then sit in blocks handed back out of order, as they do after a
+// while of play, instead of side by side in creation order.
+void BM_FrameWithUpdatingComponentsAfterChurn(benchmark::State& state) {
+  BenchContent content;
+  auto app = MakeApp(content);
+  engine::Scene& scene = app->LoadEmptyScene();
+  const auto count = static_cast<int>(state.range(0));
+  std::vector<engine::GameObject*> gone;
+  for (int i = 0; i < count; ++i) {
+    gone.push_back(scene.CreateObject("s"));
+    gone.back()->AddComponent<Spinner>();
+  }
+  std::shuffle(gone.begin(), gone.end(), std::mt19937(16));
+  for (engine::GameObject* o : gone) scene.Destroy(o);
+  app->Frame(1.0f / 60.0f);  // releases them, in that order
+  for (int i = 0; i < count; ++i) scene.CreateObject("s")->AddComponent<Spinner>();
+  app->Frame(1.0f / 60.0f);  // first frames
+  for (auto _ : state) app->Frame(1.0f / 60.0f);
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_FrameWithUpdatingComponentsAfterChurn)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // ... against its bare anchor: a virtual Update over the same number of separately
 // allocated objects doing the same work, the least any frame loop can do.
@@ -277,6 +302,9 @@ const bool kRatios =
                      "BM_FrameWithUpdatingComponents/10000", "BM_BareInlinedLoop/10000", 0.0}) &&
     bench::AddRatio({"Frame, 100,000 updating components / 10,000", "BM_FrameWithUpdatingComponents/100000",
                      "BM_FrameWithUpdatingComponents/10000", 10.0}) &&
+    bench::AddRatio({"Frame, 100,000 updating components after as many came and went / in creation order",
+                     "BM_FrameWithUpdatingComponentsAfterChurn/100000", "BM_FrameWithUpdatingComponents/100000",
+                     0.0}) &&
     bench::AddRatio({"Bare loop of virtual calls, 100,000 / 10,000", "BM_BareVirtualLoop/100000",
                      "BM_BareVirtualLoop/10000", 0.0}) &&
     bench::AddRatio({"Frame, 10,000 idle components beside 100 updating / the 100 alone",

@@ -105,7 +105,15 @@ void Zurling::WriteLabel() {
 
 void Zurling::Update() {
   if (IsBossMode) return;
-  if (engine::AnimatorComponent* animator = Animator()) animator->SetInteger(kHealthParameter, m_health);
+  if (engine::AnimatorComponent* animator = Animator();
+      animator && (animator != m_HealthHeardBy.Get() || m_health != m_HealthHeard)) {
+    // Nothing else writes this parameter; a refused write (no controller yet, no such
+    // parameter) is tried again next frame.
+    if (animator->SetInteger(kHealthParameter, m_health)) {
+      m_HealthHeardBy = animator;
+      m_HealthHeard = m_health;
+    }
+  }
   const float dt = engine::Application::Current().Clock().DeltaTime();
   if (m_StartAttackCoolDown) {
     m_AttackCoolDownCounter += dt;

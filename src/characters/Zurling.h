@@ -138,6 +138,10 @@ class Zurling : public engine::Component {
   bool m_StartAttackCoolDown = false;
   float m_AttackCoolDownCounter = 0.0f;
   engine::Ref<Zurling> m_AttackTarget;
+  // The health last handed to the animator and the animator it went to: it hears
+  // the health again only when either changes, not by name every frame.
+  engine::Ref<engine::AnimatorComponent> m_HealthHeardBy;
+  int m_HealthHeard = 0;
 };
 
 }  // namespace zurlings

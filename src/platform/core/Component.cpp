@@ -17,12 +17,8 @@ Scene& Component::GetScene() const { return *m_Owner->GetScene(); }
 void Component::SetEnabled(bool enabled) {
   if (m_Enabled == enabled) return;
   m_Enabled = enabled;
-  RefreshActiveAndEnabled();
+  RefreshActiveAndEnabled(m_Owner && m_Owner->ActiveInHierarchy());
   if (Scene* scene = m_Owner ? m_Owner->GetScene() : nullptr) scene->OnComponentEnabled(*this);
-}
-
-void Component::RefreshActiveAndEnabled() {
-  m_ActiveAndEnabled = m_Enabled && !m_Destroyed && m_Owner && m_Owner->ActiveInHierarchy();
 }
 
 TimerHandle Component::StartDelayedCall(float delaySeconds, std::function<void()> callback) {

@@ -85,8 +85,9 @@ class Component : public Referable {
   template <class T>
   friend std::unique_ptr<T> MakeComponent();
 
-  // Recomputes m_ActiveAndEnabled from the flags and the owner's activation.
-  void RefreshActiveAndEnabled();
+  // Recomputes m_ActiveAndEnabled from the flags and whether the owner is active in
+  // the hierarchy (passed in: the owner refreshes all its components in one go).
+  void RefreshActiveAndEnabled(bool ownerActive) { m_ActiveAndEnabled = m_Enabled && !m_Destroyed && ownerActive; }
 
   // Packed so that the engine's part of a component is 56 bytes with its vtable
   // pointer: a component with two floats of its own fills one cache line.

@@ -1,8 +1,14 @@
 #include "platform/core/ComponentIndex.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
+
+uint32_t detail::NewQuerySlot() {
+  static std::atomic<uint32_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 void ComponentIndex::Add(Component& component, uint64_t sequence) {
   // Types are told apart by their type_info object. Should one type ever have two
@@ -26,8 +32,9 @@ void ComponentIndex::Compact() {
   m_Holes = false;
 }
 
-const std::vector<uint32_t>& ComponentIndex::GroupsOf(const std::type_info& queried, IsA isA) const {
-  Query& query = m_Queries[&queried];
+const std::vector<uint32_t>& ComponentIndex::GroupsOf(uint32_t querySlot, IsA isA) const {
+  if (querySlot >= m_Queries.size()) m_Queries.resize(querySlot + 1);
+  Query& query = m_Queries[querySlot];
   if (query.seenGroups == m_Groups.size() && query.undecided.empty()) return query.groups;
   for (; query.seenGroups < m_Groups.size(); ++query.seenGroups) query.undecided.push_back(query.seenGroups);
   // Whether a group is covered depends on its type alone, so any one member answers

@@ -11,6 +11,17 @@
 
 namespace engine {
 
+namespace detail {
+// A number of its own for each type asked for by type, handed out on first use, so
+// that a query finds its remembered groups by index instead of by hashing.
+uint32_t NewQuerySlot();
+template <class T>
+uint32_t QuerySlotOf() {
+  static const uint32_t slot = NewQuerySlot();
+  return slot;
+}
+}  // namespace detail
+
 // The live components of one scene grouped by their most-derived type, each group in
 // creation order, so that finding the components of a type costs in proportion to
 // how many of that type there are, not to the size of the scene. Which groups a
@@ -27,8 +38,8 @@ class ComponentIndex {
 
   // Tells whether a component is of the queried type (or derives from it).
   using IsA = bool (*)(const Component&);
-  // The groups whose type is `queried` or derives from it.
-  const std::vector<uint32_t>& GroupsOf(const std::type_info& queried, IsA isA) const;
+  // The groups whose type is the queried one (detail::QuerySlotOf<T>()) or derives from it.
+  const std::vector<uint32_t>& GroupsOf(uint32_t querySlot, IsA isA) const;
 
   // Calls call(component) for every active and enabled component of the groups, in
   // creation order.
@@ -62,7 +73,7 @@ class ComponentIndex {
   std::vector<ComponentList> m_Groups;
   std::unordered_map<const std::type_info*, uint32_t> m_GroupOfType;
   bool m_Holes = false;
-  mutable std::unordered_map<const std::type_info*, Query> m_Queries;
+  mutable std::vector<Query> m_Queries;  // by query slot
   mutable std::vector<Member> m_Merged;
 };
 

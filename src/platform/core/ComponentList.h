@@ -30,11 +30,15 @@ class ComponentList {
     Component* const* components = m_Components.data();
     size_t count = m_Components.size();
     for (size_t i = 0; i < count; ++i) {
+      // Asks for the component a few places on before it is needed: blocks handed out
+      // again after objects came and went lie anywhere, and the wait for each one
+      // would otherwise fall in the walk (a hole asks for nothing and costs nothing).
+      if (i + kLookAhead < count) __builtin_prefetch(components[i + kLookAhead]);
       Component* c = components[i];
-      if (!c) continue;
+      if (!c) [[unlikely]] continue;
       m_Cursor = i;
       call(*c);
-      if (m_Inserted) {
+      if (m_Inserted) [[unlikely]] {
         m_Inserted = false;
         components = m_Components.data();
         count = m_Components.size();
@@ -51,6 +55,10 @@ class ComponentList {
 
  private:
   size_t LowerBound(uint64_t sequence) const;
+
+  // How many entries ahead the walk asks for a component's memory: far enough to hide
+  // a miss to the shared cache behind the calls in between.
+  static constexpr size_t kLookAhead = 8;
 
   // Side by side: the walk reads only the components, the searches only the sequences.
   std::vector<uint64_t> m_Sequences;

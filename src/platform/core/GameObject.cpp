@@ -49,10 +49,13 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::RefreshActivation(bool parentActive) {
   const bool now = parentActive && m_ActiveSelf && !m_Destroyed && m_Scene != nullptr;
+  // Staying inactive changes nothing here or below: an inactive object's components
+  // and children are inactive already, fresh copies included.
+  if (!now && !m_ActiveInHierarchy) return;
   if (m_ActiveInHierarchy && !now) ++m_DeactivationCount;
   m_ActiveInHierarchy = now;
   // Every component reads its new state before any callback runs, as the object does.
-  for (const auto& c : m_Components) c->RefreshActiveAndEnabled();
+  for (const auto& c : m_Components) c->RefreshActiveAndEnabled(now);
   // Index loops: callbacks may add components or children.
   for (size_t i = 0; i < m_Components.size(); ++i) m_Scene->OnComponentEnabled(*m_Components[i]);
   for (size_t i = 0; i < m_Children.size(); ++i) m_Children[i]->RefreshActivation(m_ActiveInHierarchy);
@@ -62,7 +65,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, const Compon
   Component* raw = component.get();
   raw->m_Owner = this;
   raw->m_Type = type;
-  raw->RefreshActiveAndEnabled();
+  raw->RefreshActiveAndEnabled(m_ActiveInHierarchy);
   if (!raw->IsAlive()) raw->Register(*MutableRegistry());
   m_Components.push_back(std::move(component));
   if (m_Scene) {

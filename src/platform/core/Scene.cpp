@@ -267,7 +267,7 @@ void Scene::RunFixedSteps(float dt) {
     ++steps;
     time.SetInFixedStep(true);
     m_FixedUpdates.ForEach([](Component& c) {
-      if (c.IsActiveAndEnabled()) c.FixedUpdate();
+      if (c.IsActiveAndEnabled()) [[likely]] c.FixedUpdate();
     });
     for (auto& s : m_Systems) s->FixedStep(m_FixedDeltaTime);
     time.SetInFixedStep(false);
@@ -281,13 +281,13 @@ void Scene::Frame(float dt) {
   for (auto& s : m_Systems) s->BeforeUpdate(dt);
   RunFixedSteps(dt);
   m_Updates.ForEach([](Component& c) {
-    if (c.IsActiveAndEnabled()) c.Update();
+    if (c.IsActiveAndEnabled()) [[likely]] c.Update();
   });
   m_Timers.Advance(dt);
   m_Tweens.Advance(dt);
   for (auto& s : m_Systems) s->AfterUpdate(dt);
   m_LateUpdates.ForEach([](Component& c) {
-    if (c.IsActiveAndEnabled()) c.LateUpdate();
+    if (c.IsActiveAndEnabled()) [[likely]] c.LateUpdate();
   });
   for (auto& s : m_Systems) s->AfterLateUpdate(dt);
   EndOfFrame();

@@ -68,11 +68,12 @@ class Scene {
   // those types, whatever else the scene holds.
   template <class T>
   void FindObjectsOfType(std::vector<T*>& out) const {
-    m_Index.ForEachActive(m_Index.GroupsOf(typeid(T), &IsA<T>), [&](Component& c) { out.push_back(CastTo<T>(c)); });
+    m_Index.ForEachActive(m_Index.GroupsOf(detail::QuerySlotOf<T>(), &IsA<T>),
+                          [&](Component& c) { out.push_back(CastTo<T>(c)); });
   }
   template <class T>
   T* FindObjectOfType() const {
-    Component* found = m_Index.FirstActive(m_Index.GroupsOf(typeid(T), &IsA<T>));
+    Component* found = m_Index.FirstActive(m_Index.GroupsOf(detail::QuerySlotOf<T>(), &IsA<T>));
     return found ? CastTo<T>(*found) : nullptr;
   }
   // First root or descendant with this name, depth first, active or not.

@@ -108,6 +108,30 @@ TEST(SceneLifecycle, DeactivatingParentDisablesChildrenAndReactivationEnablesThe
   EXPECT_EQ(journal, (std::vector<std::string>{"c.OnDisable", "c.OnEnable"}));
 }
 
+TEST(SceneLifecycle, SwitchedOffChildStaysQuietWhileItsParentIsToggled) {
+  std::vector<std::string> journal;  // outlives the scene, whose teardown still reports
+  TestApp t;
+  auto* parent = t.Scene().CreateObject("p");
+  auto* child = t.Scene().CreateObject("c", parent);
+  auto* grandchild = t.Scene().CreateObject("g", child);
+  AddRecorder(*parent, journal, "p");
+  AddRecorder(*child, journal, "c");
+  AddRecorder(*grandchild, journal, "g");
+  child->SetActive(false);
+  journal.clear();
+  const uint32_t childDeactivations = child->DeactivationCount();
+  parent->SetActive(false);
+  parent->SetActive(true);
+  EXPECT_EQ(journal, (std::vector<std::string>{"p.OnDisable", "p.OnEnable"}));
+  EXPECT_FALSE(child->ActiveInHierarchy());
+  EXPECT_FALSE(grandchild->ActiveInHierarchy());
+  EXPECT_EQ(child->DeactivationCount(), childDeactivations);
+  journal.clear();
+  child->SetActive(true);
+  EXPECT_EQ(journal, (std::vector<std::string>{"c.OnEnable", "g.OnEnable"}));
+  EXPECT_TRUE(grandchild->ActiveInHierarchy());
+}
+
 TEST(SceneLifecycle, DestroyWaitsForEndOfFrameWhileDestroyImmediateActsAtOnce) {
   std::vector<std::string> journal;  // outlives the scene, whose teardown still reports
   TestApp t;
