@@ -15,8 +15,10 @@ class Rigidbody;
 // A volume of its object in the scene's physics world. It joins the world when
 // it becomes active and enabled and leaves it when it stops being so, which
 // ends its contacts at once (see PhysicsSystem). Its body is the Rigidbody on
-// its own object or the nearest parent, else it is static. The object's world
-// scale is read when the collider joins.
+// its own object or the nearest parent, else it is static. The volume follows
+// the object's world scale (a change reaches the world at the next physics step
+// or ray cast, keeping the collider's contacts); a scale that leaves no volume
+// takes the collider out of the world until it joins again.
 class Collider : public Component {
  public:
   bool IsTrigger() const { return m_IsTrigger; }

@@ -332,12 +332,14 @@ void PhysicsSystem::DeliverEvents() {
   const std::vector<ContactEvent>& events = m_World.Events();
   m_NewContacts.clear();
   m_ContactCursor = 0;
+  const auto isNext = [this](const ContactEvent& event) {
+    return m_ContactCursor < m_Contacts.size() && m_Contacts[m_ContactCursor].a == event.a &&
+           m_Contacts[m_ContactCursor].b == event.b;
+  };
   for (const ContactEvent& event : events) {
-    CarryContactsBefore(event);
-    if (m_ContactCursor < m_Contacts.size() && m_Contacts[m_ContactCursor].a == event.a &&
-        m_Contacts[m_ContactCursor].b == event.b) {
-      ++m_ContactCursor;  // replaced below, or ended by an exit
-    }
+    // Mostly the pairs of the last step come again in the same order.
+    if (!isNext(event)) CarryContactsBefore(event);
+    if (isNext(event)) ++m_ContactCursor;  // replaced below, or ended by an exit
     if (!Resolve(event.userDataA) || !Resolve(event.userDataB)) continue;  // one side has left already
     const uint32_t a = SlotIndex(event.userDataA);
     const uint32_t b = SlotIndex(event.userDataB);
