@@ -239,8 +239,9 @@ void PhysicsSystem::ApplySweeps() {
 }
 
 void PhysicsSystem::SyncMovedTransforms(bool bodyMoves) {
-  if (bodyMoves) ApplySweeps();
-  // Only the objects the scene reported as moved since the last look.
+  // Only the objects the scene reported as moved since the last look. They are
+  // placed before the sweeps asked for this step are queued, so that a body placed
+  // by game code and then swept (turned only, say) sweeps from where it was placed.
   m_Moved.swap(m_Scene.m_MovedObjects);
   for (const Ref<GameObject>& ref : m_Moved) {
     GameObject* object = ref.Get();
@@ -257,7 +258,6 @@ void PhysicsSystem::SyncMovedTransforms(bool bodyMoves) {
         m_Shrunk.emplace_back(slot.collider);
         continue;
       }
-      if (slot.sweeping) continue;  // its body sweeps in this step instead
       if (position != slot.position || rotation != slot.rotation) {
         m_World.SetTransform(slot.id, position, rotation);
         slot.position = position;
@@ -270,6 +270,7 @@ void PhysicsSystem::SyncMovedTransforms(bool bodyMoves) {
   for (const Ref<Collider>& ref : m_Shrunk)
     if (Collider* collider = ref.Get()) Remove(*collider, true);
   m_Shrunk.clear();
+  if (bodyMoves) ApplySweeps();
 }
 
 bool PhysicsSystem::Resize(Slot& slot, Vec3 scale) {

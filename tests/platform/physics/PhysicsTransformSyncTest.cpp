@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/physics/BoxCollider.h"
@@ -106,6 +107,21 @@ TEST_F(PhysicsTransformSync, SweepAskedForBeforeTheColliderRejoinsStillHappens) 
   app.Frames(1, kStep);
   EXPECT_NEAR(mover->Position().z, 6.0f, 1e-3f);
   EXPECT_NEAR(HitDistance(), 5.5f, 1e-3f);
+}
+
+// Placed by game code and then turned by a sweep in the same step, a body turns
+// where it was placed: the placement is neither lost nor written back over.
+TEST_F(PhysicsTransformSync, BodyPlacedAndTurnedInOneStepTurnsWhereItWasPlaced) {
+  GameObject* mover = BoxAt("mover", Vec3(0, 0, 10));
+  auto* body = mover->AddComponent<engine::Rigidbody>();
+  app.Frames(1, kStep);
+  mover->SetPosition(Vec3(0, 0, 20));
+  const engine::Quat turned = glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0));
+  body->MoveRotation(turned);
+  app.Frames(1, kStep);
+  EXPECT_NEAR(mover->Position().z, 20.0f, 1e-3f);
+  EXPECT_NEAR(std::abs(glm::dot(mover->Rotation(), turned)), 1.0f, 1e-4f);
+  EXPECT_NEAR(HitDistance(), 19.5f, 1e-3f);
 }
 
 // A scale set at run time, on the collider's object or on a parent above it,
