@@ -13,6 +13,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/Application.h"
 #include "platform/core/Scene.h"
+#include "platform/navigation/NavMeshSurface.h"
 
 namespace zurlings {
 
@@ -157,21 +158,46 @@ std::optional<engine::Vec2> CrowdPilot::Finger(engine::Application& app, float d
   // A target the crowd gets no nearer to (behind the shrinking arena's wall, or one
   // it stands at without taking it: a pick-up its trigger volume never reports)
   // would hold the crowd there for good.
-  const float distance = glm::length(towards);
+  float distance = glm::length(towards);
   if (m_Target.Get() != target) {
     m_Target = target;
+    m_FollowsPath = false;
     m_Closest = distance;
     m_SecondsWithoutProgress = 0.0f;
-  } else if (distance < m_Closest - kProgressMetres) {
+  }
+  // Along the navigation mesh once the straight way has stopped bringing the crowd
+  // nearer (an obstacle between): progress then counts along the path.
+  if (m_FollowsPath) {
+    if (const auto corner = PathCorner(*scene, here, target->Position(), distance)) towards = *corner - here;
+    towards.y = 0.0f;
+  }
+  if (distance < m_Closest - kProgressMetres) {
     m_Closest = distance;
     m_SecondsWithoutProgress = 0.0f;
   } else if ((m_SecondsWithoutProgress += dt) > kGiveUpSeconds) {
     m_GivenUp.push_back(m_Target);
     m_Target = nullptr;
+  } else if (!m_FollowsPath && m_SecondsWithoutProgress > kStraightSeconds) {
+    m_FollowsPath = true;
+    m_Closest = std::numeric_limits<float>::max();
+    m_SecondsWithoutProgress = 0.0f;
   }
   towards = AroundRivals(*scene, *crowd, *target, towards);
   const std::optional<engine::Vec2> d = DragTowards(camera->Owner().Rotation(), towards);
   return d ? press + kDragPixels * *d : press;
+}
+
+std::optional<engine::Vec3> CrowdPilot::PathCorner(engine::Scene& scene, engine::Vec3 from, engine::Vec3 to, float& length) {
+  if (!m_Surface) m_Surface = scene.FindObjectOfType<engine::NavMeshSurface>();
+  const engine::NavMeshSurface* surface = m_Surface.Get();
+  if (!surface || !surface->FindPath(from, to, m_Path) || m_Path.corners.size() < 2) return std::nullopt;
+  length = 0.0f;
+  for (size_t i = 1; i < m_Path.corners.size(); ++i)
+    length += engine::FlatDistance(m_Path.corners[i - 1], m_Path.corners[i]);
+  // The first corner the crowd has not reached yet.
+  for (size_t i = 1; i < m_Path.corners.size(); ++i)
+    if (engine::FlatDistance(from, m_Path.corners[i]) > kCornerReachedMetres) return m_Path.corners[i];
+  return m_Path.corners.back();
 }
 
 bool CrowdPilot::GivenUp(const engine::GameObject& target) const {

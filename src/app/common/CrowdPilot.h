@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "platform/core/Ref.h"
+#include "platform/navigation/NavPath.h"
 #include "platform/math/Math.h"
 
 namespace engine {
 class Application;
 class GameObject;
+class NavMeshSurface;
 class Scene;
 }  // namespace engine
 
@@ -25,9 +27,10 @@ class Cult;
 // those next to a standing rival; then the weakest rival crowd that still stands, so
 // fights and their outcome come from the crowds' own rules. On the way it walks
 // around every rival it is not after, beyond the reach at which a fight begins. A
-// target the crowd has come no nearer to for kGiveUpSeconds is left alone until
-// everything else has been given up too. Deterministic: the same scene gives the
-// same finger.
+// target the crowd walking straight has come no nearer to for kStraightSeconds is
+// then walked to along the navigation mesh's path; one it comes no nearer to along
+// that path for kGiveUpSeconds is left alone until everything else has been given
+// up too. Deterministic: the same scene gives the same finger.
 class CrowdPilot {
  public:
   // Drag length in pixels: any length walks the crowd at the same speed.
@@ -35,6 +38,11 @@ class CrowdPilot {
   // Game seconds without coming kProgressMetres nearer after which a target is given up.
   static constexpr float kGiveUpSeconds = 3.0f;
   static constexpr float kProgressMetres = 0.1f;
+  // Game seconds without progress walking straight after which the crowd follows the
+  // navigation mesh's path to its target instead; metres at which a path corner counts
+  // as reached.
+  static constexpr float kStraightSeconds = 1.0f;
+  static constexpr float kCornerReachedMetres = 1.0f;
   // Metres beyond the fight's reach that the crowd keeps off rivals it is not after.
   static constexpr float kAvoidMargin = 2.0f;
 
@@ -49,6 +57,9 @@ class CrowdPilot {
  private:
   engine::GameObject* Target(engine::Scene& scene, const Cult& crowd);
   bool GivenUp(const engine::GameObject& target) const;
+  // The next corner of the mesh path from from to to, and the path's length in metres
+  // on the ground plane (into length); none without a mesh or a path.
+  std::optional<engine::Vec3> PathCorner(engine::Scene& scene, engine::Vec3 from, engine::Vec3 to, float& length);
 
   const ClientCultController* m_Controller = nullptr;
   bool m_Pressed = false;
@@ -57,6 +68,9 @@ class CrowdPilot {
   engine::Ref<Cult> m_Fought;  // the rival of the fight last told in the debug lines
   float m_Closest = 0.0f;  // metres: the nearest the crowd came to m_Target
   float m_SecondsWithoutProgress = 0.0f;
+  bool m_FollowsPath = false;  // walking m_Target's mesh path rather than straight at it
+  engine::Ref<engine::NavMeshSurface> m_Surface;
+  engine::NavPath m_Path;
   std::vector<engine::Ref<engine::GameObject>> m_GivenUp;
 };
 
