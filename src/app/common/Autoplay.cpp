@@ -57,9 +57,6 @@ int LivingMembers(const Cult* crowd) {
   return living;
 }
 
-// The screen point under which a Zurling dragged at the depth of from floats over
-// the middle of onto: the drag keeps the depth at which it began, so the finger
-// aims at the point of that depth straight above (or below) the target cell.
 // Whether a Zurling of that category and generation stands on the board.
 bool HasKind(const Merging& board, int catagory, int generation) {
   for (const auto& cell : board.AllCells())
@@ -96,6 +93,9 @@ std::optional<std::pair<int, int>> CheapestPair(const Merging& board) {
   return best;
 }
 
+// The screen point under which a Zurling dragged at the depth of from floats over
+// the middle of onto: the drag keeps the depth at which it began, so the finger
+// aims at the point of that depth straight above (or below) the target cell.
 engine::Vec2 AimOver(const engine::Camera& camera, engine::Vec3 from, engine::Vec3 onto) {
   const float depth = camera.WorldToScreen(from).z;
   const engine::Vec3 eye = camera.Owner().Position();

@@ -202,7 +202,7 @@ const PhysicsSystem::Slot* PhysicsSystem::Resolve(uint64_t userData) const {
   return slot.collider && slot.generation == SlotGeneration(userData) ? &slot : nullptr;
 }
 
-bool PhysicsSystem::HasNotGone(const Side& left) { return left.left.Get() != nullptr; }
+bool PhysicsSystem::HasNotGone(const Side& side) { return side.left.Get() != nullptr; }
 
 PhysicsSystem::Side PhysicsSystem::SideOf(uint32_t index) const {
   const Slot& slot = m_Slots[index];

@@ -147,7 +147,7 @@ class PhysicsSystem final : public SceneSystem {
     // A slot is freed before its collider can be destroyed, so a current key vouches for it.
     return side.key ? IsCurrent(*side.key) : HasNotGone(side);
   }
-  static bool HasNotGone(const Side& left);
+  static bool HasNotGone(const Side& side);
   Side SideOf(uint32_t index) const;
   // A body asked for a MovePosition / MoveRotation in the next step.
   void SweepRequested(Rigidbody& body);

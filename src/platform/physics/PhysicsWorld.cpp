@@ -147,6 +147,17 @@ struct PhysicsWorld::State {
     broadphase.aabbTest(low, high, wake);
   }
 
+  // Wakes what the body's volume met before (the bounds low..high) and what it meets
+  // now, in one query over both: the wake is the costliest part of moving a body.
+  void WakeBeforeAndNow(const btRigidBody& body, btVector3 low, btVector3 high) {
+    btVector3 nowLow;
+    btVector3 nowHigh;
+    body.getCollisionShape()->getAabb(body.getWorldTransform(), nowLow, nowHigh);
+    low.setMin(nowLow);
+    high.setMax(nowHigh);
+    WakeWithin(body, low, high);
+  }
+
   // The body's transform for a collider origin: the body sits at the shape centre.
   static btTransform BodyTransform(glm::vec3 centre, glm::vec3 position, const glm::quat& rotation) {
     return btTransform(ToBt(rotation), ToBt(position + rotation * centre));
@@ -168,9 +179,8 @@ struct PhysicsWorld::State {
     }
     // Sleeping pairs are not re-examined: wake what the collider leaves and
     // what it reaches, so that their contacts end or begin at the next step
-    // rather than whenever Bullet's broadphase clean-up comes to them. One
-    // query over both places costs half of one for each (the wake is the
-    // costliest part of a teleport), and none is needed when nothing moves.
+    // rather than whenever Bullet's broadphase clean-up comes to them; none
+    // needs waking when nothing moves.
     const bool moves = !(transform == body.getWorldTransform());
     btVector3 low;
     btVector3 high;
@@ -179,13 +189,7 @@ struct PhysicsWorld::State {
     body.setInterpolationWorldTransform(transform);  // a kinematic teleport implies no velocity
     world.updateSingleAabb(&body);
     if (!body.isStaticObject()) body.activate(true);
-    if (!moves) return;
-    btVector3 reachedLow;
-    btVector3 reachedHigh;
-    body.getCollisionShape()->getAabb(transform, reachedLow, reachedHigh);
-    low.setMin(reachedLow);
-    high.setMax(reachedHigh);
-    WakeWithin(body, low, high);
+    if (moves) WakeBeforeAndNow(body, low, high);
   }
 
   void ApplyPendingMoves() {
@@ -372,13 +376,7 @@ bool PhysicsWorld::SetShape(ColliderId id, const ColliderShape& shape, glm::vec3
                                                                              &state.dispatcher);
   state.world.updateSingleAabb(&body);
   if (!body.isStaticObject()) body.activate(true);
-  // One query over the old volume and the new one, as for a teleport.
-  btVector3 newLow;
-  btVector3 newHigh;
-  body.getCollisionShape()->getAabb(transform, newLow, newHigh);
-  low.setMin(newLow);
-  high.setMax(newHigh);
-  state.WakeWithin(body, low, high);
+  state.WakeBeforeAndNow(body, low, high);
   return true;
 }
 
