@@ -86,6 +86,9 @@ void Animator::Advance(float dt, AnimationEventSink& sink) {
 
 void Animator::RaiseEventsPlayed(AnimationEventSink& sink) {
   const AnimatorStateDescription& state = m_Controller->States()[m_State];
+  // Most states raise nothing: no loop to count, and the loop count is only kept for
+  // raising (entering a state starts it afresh).
+  if (state.events.empty()) return;
   const double length = static_cast<double>(state.length);
   if (!state.loop) {
     RaiseEventsUpTo(static_cast<float>(std::min(m_ClipSeconds, length)), sink);
