@@ -76,6 +76,10 @@ engine::AnimatorComponent* Zurling::Animator() const {
 }
 
 engine::AnimatorComponent* Zurling::AnimatorWithParameters() {
+  // Neither the relay nor its animator link is ever pointed elsewhere: while both the
+  // relay and the animator found last live, that animator is still Animator().
+  if (m_Parameters.found && m_AnimEventTrigger)
+    if (engine::AnimatorComponent* found = m_Parameters.animator.Get()) return found;
   engine::AnimatorComponent* animator = Animator();
   if (animator && (!m_Parameters.found || animator != m_Parameters.animator.Get())) {
     auto index = [animator](const char* name) {
