@@ -65,6 +65,7 @@ void PhysicsSystem::Join(Collider& collider) {
   ColliderDesc desc;
   desc.shape = collider.Shape();
   desc.isTrigger = collider.IsTrigger();
+  desc.seenByTriggers = collider.SeenByTriggers();
   desc.position = object.Position();
   desc.rotation = object.Rotation();
   desc.scale = object.LossyScale();
@@ -130,6 +131,10 @@ void PhysicsSystem::Rejoin(Collider& collider) {
 
 void PhysicsSystem::TriggerChanged(Collider& collider) {
   m_World.SetIsTrigger(m_Slots[collider.m_Slot].id, collider.IsTrigger());
+}
+
+void PhysicsSystem::SeenByTriggersChanged(Collider& collider) {
+  m_World.SetSeenByTriggers(m_Slots[collider.m_Slot].id, collider.SeenByTriggers());
 }
 
 void PhysicsSystem::BodiesChangedUnder(GameObject& root) {
