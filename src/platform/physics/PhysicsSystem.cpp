@@ -22,6 +22,9 @@ uint32_t SlotGeneration(uint64_t userData) { return static_cast<uint32_t>(userDa
 bool IsExit(ContactEventType type) {
   return type == ContactEventType::TriggerExit || type == ContactEventType::CollisionExit;
 }
+bool IsStay(ContactEventType type) {
+  return type == ContactEventType::TriggerStay || type == ContactEventType::CollisionStay;
+}
 bool IsTrigger(ContactEventType type) {
   return type == ContactEventType::TriggerEnter || type == ContactEventType::TriggerStay ||
          type == ContactEventType::TriggerExit;
@@ -182,8 +185,9 @@ void PhysicsSystem::Remove(Collider& collider, bool notifySelf) {
     if (!isA && !isB) return;
     const SlotKey other = isA ? contact.slotB : contact.slotA;
     if (!IsCurrent(other)) return;  // that side left first and ended the contact then
-    ended.push_back({SideOf(other.index), contact.trigger, contact.point, isA ? contact.normal : -contact.normal});
+    ended.push_back({SideOf(other), contact.trigger, contact.point, isA ? contact.normal : -contact.normal});
   };
+  for (size_t i = 0; i < m_ContactsKept; ++i) collect(m_Contacts[i]);
   for (const Contact& contact : m_NewContacts) collect(contact);
   for (size_t i = m_ContactCursor; i < m_Contacts.size(); ++i) collect(m_Contacts[i]);
   // Nothing is told while the scene unloads: every object is going anyway.
@@ -204,9 +208,13 @@ const PhysicsSystem::Slot* PhysicsSystem::Resolve(uint64_t userData) const {
 
 bool PhysicsSystem::HasNotGone(const Side& side) { return side.left.Get() != nullptr; }
 
-PhysicsSystem::Side PhysicsSystem::SideOf(uint32_t index) const {
-  const Slot& slot = m_Slots[index];
-  return Side{slot.collider, slot.object, slot.bodyObject, SlotKey{index, slot.generation}, nullptr};
+PhysicsSystem::SlotKey PhysicsSystem::KeyOf(uint64_t userData) {
+  return SlotKey{SlotIndex(userData), SlotGeneration(userData)};
+}
+
+PhysicsSystem::Side PhysicsSystem::SideOf(SlotKey key) const {
+  const Slot& slot = m_Slots[key.index];
+  return Side{slot.collider, slot.object, slot.bodyObject, key, nullptr};
 }
 
 // ---- stepping
@@ -326,25 +334,87 @@ void PhysicsSystem::CarryContactsBefore(const ContactEvent& event) {
   }
 }
 
+// Inline in the loop below: per side it costs a few loads and the hook's call.
+[[gnu::always_inline]] inline bool PhysicsSystem::StayQuickly(SlotKey receiver, SlotKey other,
+                                                              const ContactEvent& event, bool towardsB) {
+  const Slot& slot = m_Slots[receiver.index];
+  if (slot.generation != receiver.generation) return true;  // it left during an earlier hook; its exits went out then
+  const uint64_t changes = ComponentChanges();
+  const Hearers& hearers = slot.hearers;
+  if (hearers.changes != changes || hearers.count > 1 || slot.bodyObject) [[unlikely]] return false;
+  if (hearers.count == 0 || !hearers.first->IsActiveAndEnabled()) return true;
+  const Slot& otherSlot = m_Slots[other.index];
+  if (otherSlot.generation != other.generation) return true;  // it left during an earlier hook
+  Component& hearer = *hearers.first;
+  GameObject& object = *slot.object;  // read now: a hook may add colliders, and move the slots
+  const uint32_t after = hearers.firstIndex + 1;
+  if (event.type == ContactEventType::TriggerStay) {
+    hearer.OnTriggerStay(*otherSlot.collider);
+  } else {
+    hearer.OnCollisionStay(
+        Collision{otherSlot.collider, otherSlot.object, event.point, towardsB ? -event.normal : event.normal});
+  }
+  // A hook that added a component to the object lets it hear at once.
+  if (ComponentChanges() != changes) [[unlikely]]
+    HearOnFrom(object, after, receiver, other, event, towardsB);
+  return true;
+}
+
+void PhysicsSystem::HearOnFrom(GameObject& object, size_t next, SlotKey receiver, SlotKey other,
+                               const ContactEvent& event, bool towardsB) {
+  CallOnFrom(object, next, SideOf(receiver), SideOf(other), event.type, event.point,
+             towardsB ? -event.normal : event.normal);
+}
+
 void PhysicsSystem::DeliverEvents() {
-  // Hooks may remove colliders meanwhile; Remove reads the contacts from both
+  // Hooks may remove colliders meanwhile; Remove reads the contacts from the
   // lists, so each event updates them before its hooks are called.
   const std::vector<ContactEvent>& events = m_World.Events();
   m_NewContacts.clear();
   m_ContactCursor = 0;
+  m_ContactsKept = 0;
+  size_t next = 0;
+  // Mostly every event is a stay of the pair next in the list, in the same
+  // order as in the last step: that pair's entry is brought up to date where it
+  // is, and nothing is copied.
+  for (; next < events.size(); ++next) {
+    const ContactEvent& event = events[next];
+    if (m_ContactCursor == m_Contacts.size() || !IsStay(event.type)) break;
+    Contact& contact = m_Contacts[m_ContactCursor];
+    if (contact.a != event.a || contact.b != event.b) break;
+    const SlotKey a = contact.slotA;
+    const SlotKey b = contact.slotB;
+    if (!IsCurrent(a) || !IsCurrent(b)) break;  // one side has left already
+    contact.point = event.point;
+    contact.normal = event.normal;
+    m_ContactsKept = ++m_ContactCursor;
+    if (!StayQuickly(a, b, event, false)) Deliver(SideOf(a), SideOf(b), event.type, event.point, event.normal);
+    if (!StayQuickly(b, a, event, true)) Deliver(SideOf(b), SideOf(a), event.type, event.point, -event.normal);
+  }
+  if (next == events.size()) {
+    // Entries left without an event can only be those whose colliders have gone.
+    const auto stale = [this](const Contact& c) { return !IsCurrent(c.slotA) || !IsCurrent(c.slotB); };
+    const auto unmatched = m_Contacts.begin() + static_cast<std::ptrdiff_t>(m_ContactCursor);
+    m_Contacts.erase(std::remove_if(unmatched, m_Contacts.end(), stale), m_Contacts.end());
+    m_ContactCursor = 0;
+    m_ContactsKept = 0;
+    return;
+  }
+  // Otherwise the entries kept so far start the new list, and the rest is merged in.
+  m_NewContacts.assign(m_Contacts.begin(), m_Contacts.begin() + static_cast<std::ptrdiff_t>(m_ContactsKept));
+  m_ContactsKept = 0;
   const auto isNext = [this](const ContactEvent& event) {
     return m_ContactCursor < m_Contacts.size() && m_Contacts[m_ContactCursor].a == event.a &&
            m_Contacts[m_ContactCursor].b == event.b;
   };
-  for (const ContactEvent& event : events) {
+  for (; next < events.size(); ++next) {
+    const ContactEvent& event = events[next];
     // Mostly the pairs of the last step come again in the same order.
     if (!isNext(event)) CarryContactsBefore(event);
     if (isNext(event)) ++m_ContactCursor;  // replaced below, or ended by an exit
     if (!Resolve(event.userDataA) || !Resolve(event.userDataB)) continue;  // one side has left already
-    const uint32_t a = SlotIndex(event.userDataA);
-    const uint32_t b = SlotIndex(event.userDataB);
-    const Side sideA = SideOf(a);
-    const Side sideB = SideOf(b);
+    const Side sideA = SideOf(KeyOf(event.userDataA));
+    const Side sideB = SideOf(KeyOf(event.userDataB));
     if (!IsExit(event.type)) {
       // Filled in place: a temporary copied in would be written in small pieces and
       // read back whole, which stalls the processor on every event.
