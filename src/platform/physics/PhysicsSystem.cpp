@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -62,8 +63,10 @@ void PhysicsSystem::Join(Collider& collider) {
   } else {
     index = static_cast<uint32_t>(m_Slots.size());
     m_Slots.emplace_back();
+    m_SlotRests.emplace_back();
   }
   Slot& slot = m_Slots[index];
+  SlotRest& rest = m_SlotRests[index];
 
   ColliderDesc desc;
   desc.shape = collider.Shape();
@@ -79,7 +82,7 @@ void PhysicsSystem::Join(Collider& collider) {
     desc.freezePosition = body->FreezePosition();
   }
   try {
-    slot.id = m_World.AddCollider(desc);
+    rest.id = m_World.AddCollider(desc);
   } catch (const std::invalid_argument& error) {
     // A zero size or scale (an object shrunk to nothing by a tween) must not stop
     // the game: the collider simply takes no part until it joins again.
@@ -89,13 +92,13 @@ void PhysicsSystem::Join(Collider& collider) {
   }
   slot.collider = &collider;
   slot.object = &object;
-  slot.body = body;
   slot.bodyObject = body && &body->Owner() != &object ? &body->Owner() : nullptr;
-  slot.lead = lead;
-  slot.sweeping = false;
-  slot.position = desc.position;
-  slot.rotation = desc.rotation;
-  slot.scale = desc.scale;
+  rest.body = body;
+  rest.lead = lead;
+  rest.sweeping = false;
+  rest.position = desc.position;
+  rest.rotation = desc.rotation;
+  rest.scale = desc.scale;
   collider.m_Slot = index;
   if (lead) body->m_LeadSlot = index;
   Watch(index);
@@ -132,7 +135,7 @@ void PhysicsSystem::Rejoin(Collider& collider) {
 }
 
 void PhysicsSystem::TriggerChanged(Collider& collider) {
-  m_World.SetIsTrigger(m_Slots[collider.m_Slot].id, collider.IsTrigger());
+  m_World.SetIsTrigger(m_SlotRests[collider.m_Slot].id, collider.IsTrigger());
 }
 
 void PhysicsSystem::BodiesChangedUnder(GameObject& root) {
@@ -147,11 +150,11 @@ void PhysicsSystem::BodiesChangedUnder(GameObject& root) {
 }
 
 Rigidbody* PhysicsSystem::BodyOf(const Collider& collider) const {
-  return collider.m_Slot == Collider::kNotInWorld ? nullptr : m_Slots[collider.m_Slot].body;
+  return collider.m_Slot == Collider::kNotInWorld ? nullptr : m_SlotRests[collider.m_Slot].body;
 }
 
 ColliderId PhysicsSystem::LeadId(const Rigidbody& body) const {
-  return body.m_LeadSlot == Rigidbody::kNoLead ? ColliderId{} : m_Slots[body.m_LeadSlot].id;
+  return body.m_LeadSlot == Rigidbody::kNoLead ? ColliderId{} : m_SlotRests[body.m_LeadSlot].id;
 }
 
 void PhysicsSystem::Remove(Collider& collider, bool notifySelf) {
@@ -159,11 +162,13 @@ void PhysicsSystem::Remove(Collider& collider, bool notifySelf) {
   if (index == Collider::kNotInWorld) return;
   Unwatch(index);
   Slot& slot = m_Slots[index];
-  m_World.RemoveCollider(slot.id);
-  if (slot.lead) slot.body->m_LeadSlot = Rigidbody::kNoLead;
+  SlotRest& rest = m_SlotRests[index];
+  m_World.RemoveCollider(rest.id);
+  if (rest.lead) rest.body->m_LeadSlot = Rigidbody::kNoLead;
   const Side self{&collider, slot.object, slot.bodyObject, std::nullopt, &collider};
   const SlotKey leaving{index, slot.generation};
   slot = Slot{};
+  rest = SlotRest{};
   slot.generation = leaving.generation + 1;
   m_FreeSlots.push_back(index);
   collider.m_Slot = Collider::kNotInWorld;
@@ -235,7 +240,7 @@ void PhysicsSystem::ApplySweeps() {
       m_Sweeps[kept++] = ref;  // waits until the body has a collider in the world again
       continue;
     }
-    Slot& slot = m_Slots[body->m_LeadSlot];
+    SlotRest& slot = m_SlotRests[body->m_LeadSlot];
     if (body->m_PendingPosition) m_World.MovePosition(slot.id, *body->m_PendingPosition);
     if (body->m_PendingRotation) m_World.MoveRotation(slot.id, *body->m_PendingRotation);
     body->m_PendingPosition.reset();
@@ -261,9 +266,9 @@ void PhysicsSystem::SyncMovedTransforms(bool bodyMoves) {
     const Quat rotation = object->Rotation();
     const Vec3 scale = object->LossyScale();
     for (uint32_t index = first->second; index != kNoSlot; index = m_Slots[index].nextOnObject) {
-      Slot& slot = m_Slots[index];
-      if (scale != slot.scale && !Resize(slot, scale)) {
-        m_Shrunk.emplace_back(slot.collider);
+      SlotRest& slot = m_SlotRests[index];
+      if (scale != slot.scale && !Resize(index, scale)) {
+        m_Shrunk.emplace_back(m_Slots[index].collider);
         continue;
       }
       if (position != slot.position || rotation != slot.rotation) {
@@ -281,15 +286,16 @@ void PhysicsSystem::SyncMovedTransforms(bool bodyMoves) {
   if (bodyMoves) ApplySweeps();
 }
 
-bool PhysicsSystem::Resize(Slot& slot, Vec3 scale) {
+bool PhysicsSystem::Resize(uint32_t index, Vec3 scale) {
+  const Slot& slot = m_Slots[index];
   try {
-    m_World.SetShape(slot.id, slot.collider->Shape(), scale);
+    m_World.SetShape(m_SlotRests[index].id, slot.collider->Shape(), scale);
   } catch (const std::invalid_argument& error) {
     // As when joining: an object scaled to nothing takes no part until it joins again.
     m_Scene.App().Log().Write("physics: collider on '" + slot.object->Name() + "' left the world: " + error.what());
     return false;
   }
-  slot.scale = scale;
+  m_SlotRests[index].scale = scale;
   return true;
 }
 
@@ -304,13 +310,13 @@ void PhysicsSystem::PullBodies() {
   std::sort(m_Pulls.begin(), m_Pulls.end());
   m_Pulls.erase(std::unique(m_Pulls.begin(), m_Pulls.end()), m_Pulls.end());
   for (uint32_t index : m_Pulls) {
-    Slot& slot = m_Slots[index];
-    if (!slot.collider || !slot.lead) continue;
+    SlotRest& slot = m_SlotRests[index];
+    if (!m_Slots[index].collider || !slot.lead) continue;
     if (!slot.sweeping && (m_World.IsAsleep(slot.id) || slot.body->IsKinematic())) continue;  // left where it was
     slot.sweeping = false;
     const auto transform = m_World.GetTransform(slot.id);
     if (transform && (transform->position != slot.position || transform->rotation != slot.rotation)) {
-      GameObject& object = *slot.object;
+      GameObject& object = *m_Slots[index].object;
       object.SetPosition(transform->position);
       object.SetRotation(transform->rotation);
       // Read back: the object's own arithmetic decides what "unmoved" means next step.
@@ -385,8 +391,9 @@ void PhysicsSystem::DeliverEvents() {
     const SlotKey a = contact.slotA;
     const SlotKey b = contact.slotB;
     if (!IsCurrent(a) || !IsCurrent(b)) break;  // one side has left already
-    contact.point = event.point;
-    contact.normal = event.normal;
+    // Written only when changed: a contact at rest then leaves its line clean.
+    if (std::memcmp(&contact.point, &event.point, sizeof(Vec3)) != 0) contact.point = event.point;
+    if (std::memcmp(&contact.normal, &event.normal, sizeof(Vec3)) != 0) contact.normal = event.normal;
     m_ContactsKept = ++m_ContactCursor;
     if (!StayQuickly(a, b, event, false)) Deliver(SideOf(a), SideOf(b), event.type, event.point, event.normal);
     if (!StayQuickly(b, a, event, true)) Deliver(SideOf(b), SideOf(a), event.type, event.point, -event.normal);
@@ -486,17 +493,17 @@ void PhysicsSystem::CallOn(GameObject& object, bool bodySide, const Side& receiv
     const uint64_t changes = ComponentChanges();
     const uint32_t index = receiver.key->index;
     {
-      Slot& slot = m_Slots[index];
-      Hearers& hearers = bodySide ? slot.bodyHearers : slot.hearers;
-      if (hearers.changes != changes) Gather(object, hearers, bodySide ? slot.moreBodyHearers : slot.moreHearers, changes);
+      SlotRest& rest = m_SlotRests[index];
+      Hearers& hearers = bodySide ? rest.bodyHearers : m_Slots[index].hearers;
+      if (hearers.changes != changes) Gather(object, hearers, bodySide ? rest.moreBodyHearers : rest.moreHearers, changes);
     }
     for (uint32_t k = 0;; ++k) {
       // Re-read each time: a hook may add colliders, and the slots with them.
-      const Slot& slot = m_Slots[index];
-      const Hearers& hearers = bodySide ? slot.bodyHearers : slot.hearers;
+      const SlotRest& rest = m_SlotRests[index];
+      const Hearers& hearers = bodySide ? rest.bodyHearers : m_Slots[index].hearers;
       if (k == hearers.count) return;
       const Hearer hearer =
-          k == 0 ? Hearer{hearers.first, hearers.firstIndex} : (bodySide ? slot.moreBodyHearers : slot.moreHearers)[k - 1];
+          k == 0 ? Hearer{hearers.first, hearers.firstIndex} : (bodySide ? rest.moreBodyHearers : rest.moreHearers)[k - 1];
       if (hearer.component->IsActiveAndEnabled()) {
         // Either side may have left during an earlier hook; its exits went out then.
         if (!IsLive(receiver) || !IsLive(other)) return;

@@ -81,7 +81,8 @@ class PhysicsSystem final : public SceneSystem {
     uint32_t firstIndex = 0;
     uint32_t count = 0;
   };
-  // Laid out so that what every contact reads (up to bodyObject) fills one cache line.
+  // The record of one collider in the world: what every contact reads, one cache
+  // line each, side by side (the rest is in the SlotRest of the same index).
   struct alignas(64) Slot {
     Collider* collider = nullptr;  // null while free
     GameObject* object = nullptr;  // the collider's object
@@ -89,7 +90,11 @@ class PhysicsSystem final : public SceneSystem {
     uint32_t nextOnObject = kNoSlot;  // the next slot of a collider on the same object
     Hearers hearers;                  // of the collider's object
     Ref<GameObject> bodyObject;       // set when the body sits on a parent of the collider's object
-    Rigidbody* body = nullptr;        // null: static
+  };
+  // The rest of a slot's record: for the transform sync, the sweeps and the
+  // contacts told in full.
+  struct SlotRest {
+    Rigidbody* body = nullptr;  // null: static
     ColliderId id;
     bool lead = false;      // the collider simulated for its body
     bool sweeping = false;  // a MovePosition / MoveRotation of the body is under way this step
@@ -163,7 +168,7 @@ class PhysicsSystem final : public SceneSystem {
   void ApplySweeps();
   // Gives the world the collider's shape at the object's new world scale; false
   // when that scale leaves no volume (the collider must then leave the world).
-  bool Resize(Slot& slot, Vec3 scale);
+  bool Resize(uint32_t index, Vec3 scale);
   void PullBodies();
   void DeliverEvents();
   // Moves the still-current contacts that come before the event into the new list.
@@ -195,6 +200,7 @@ class PhysicsSystem final : public SceneSystem {
   Scene& m_Scene;
   PhysicsWorld m_World;
   std::vector<Slot> m_Slots;
+  std::vector<SlotRest> m_SlotRests;  // by the same index
   std::vector<uint32_t> m_FreeSlots;
   // The pairs touching now: the first m_ContactsKept of m_Contacts, then
   // m_NewContacts, then m_Contacts from m_ContactCursor on. The lists keep the
