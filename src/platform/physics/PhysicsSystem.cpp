@@ -140,7 +140,7 @@ void PhysicsSystem::TriggerChanged(Collider& collider) {
 }
 
 void PhysicsSystem::SeenByTriggersChanged(Collider& collider) {
-  m_World.SetSeenByTriggers(m_Slots[collider.m_Slot].id, collider.SeenByTriggers());
+  m_World.SetSeenByTriggers(m_SlotRests[collider.m_Slot].id, collider.SeenByTriggers());
 }
 
 void PhysicsSystem::BodiesChangedUnder(GameObject& root) {
