@@ -36,6 +36,9 @@ constexpr int kStrays = 200;
 constexpr int kBalls = 500;
 constexpr float kStep = 0.02f;  // the scene's physics step: one per frame
 constexpr float kFieldHalf = 45.0f;
+// Strays and balls start at least this far (flat) from a crowd's root: beyond the
+// reach of its body (radius 0.6) by a stray's (0.33) or a ball's (0.35).
+constexpr float kClearOfRoot = 1.0f;
 const char* const kKinds[] = {"Sprout", "Cinder", "Droplet", "Fernling", "Emberkit", "Rippler"};
 
 engine::ApplicationConfig Config() {
@@ -74,15 +77,30 @@ class Battle {
       Fill(*Spawn("crowds/RivalCult", cellCentre(c))->GetComponent<zurlings::Cult>(), c);
     std::mt19937 random(7);
     std::uniform_real_distribution<float> spread(-kFieldHalf, kFieldHalf);
+    // A stray or ball drawn on top of a crowd's root is moved out to the edge of a
+    // clear circle round it: a body born inside the root's shoves it, and a root
+    // (no gravity, nothing to slow it) then slides across the field for good, its
+    // members chasing their moving slots. No level places anything inside a crowd.
+    auto scattered = [&](float height) {
+      engine::Vec3 at(spread(random), height, spread(random));
+      for (int c = 0; c < crowds; ++c) {
+        const engine::Vec3 root = cellCentre(c);
+        const engine::Vec3 away(at.x - root.x, 0.0f, at.z - root.z);
+        const float d = glm::length(away);
+        if (d >= kClearOfRoot) continue;
+        const engine::Vec3 out = d > 0.0f ? away / d : engine::Vec3(1.0f, 0.0f, 0.0f);
+        at = engine::Vec3(root.x, height, root.z) + kClearOfRoot * out;
+      }
+      return at;
+    };
     for (int s = 0; s < kStrays; ++s) {
-      engine::GameObject* made = Spawn(std::string("characters/zurlings/") + kKinds[s % 6],
-                                       engine::Vec3(spread(random), 0.0f, spread(random)));
+      engine::GameObject* made = Spawn(std::string("characters/zurlings/") + kKinds[s % 6], scattered(0.0f));
       auto* stray = made->GetComponent<zurlings::Zurling>();
       stray->SetIsStray(true);
       stray->SetStrayBallCost(3);
     }
     for (int b = 0; b < kBalls; ++b)
-      Spawn("items/Ball", engine::Vec3(spread(random), -0.2f, spread(random)));
+      Spawn("items/Ball", scattered(-0.2f));
     Run(0.2f);
     for (engine::Button* button : Buttons())
       if (button->Owner().Name() == "BattleButton") button->Click();
