@@ -56,8 +56,19 @@ void Zurling::Describe(engine::Fields<Zurling>& f) {
       .Add("m_health", &Zurling::m_health);
 }
 
+// Crowds' trigger volumes look among Zurlings for strays only (balls, chests and
+// crowd bodies have colliders of their own), so a Zurling that is no stray keeps its
+// collider out of trigger contacts: a crowd's trigger, which holds its own members,
+// then costs the physics step no test and no call for each of them.
+void Zurling::SeenByTriggersWhileStray() {
+  if (auto* collider = Owner().GetComponent<engine::Collider>()) collider->SetSeenByTriggers(m_IsStray);
+}
+
+void Zurling::Awake() { SeenByTriggersWhileStray(); }
+
 void Zurling::SetIsStray(bool stray) {
   m_IsStray = stray;
+  SeenByTriggersWhileStray();
   if (stray) return;
   OnStrayCollected.Raise(*this);
   if (ObjectIndicatorHandler* indicators = ObjectIndicatorHandler::Instance()) indicators->UnsubscribeZurling(*this);
@@ -76,6 +87,10 @@ engine::AnimatorComponent* Zurling::Animator() const {
 }
 
 engine::AnimatorComponent* Zurling::AnimatorWithParameters() {
+  // Neither the relay nor its animator link is ever pointed elsewhere: while both the
+  // relay and the animator found last live, that animator is still Animator().
+  if (m_Parameters.found && m_AnimEventTrigger)
+    if (engine::AnimatorComponent* found = m_Parameters.animator.Get()) return found;
   engine::AnimatorComponent* animator = Animator();
   if (animator && (!m_Parameters.found || animator != m_Parameters.animator.Get())) {
     auto index = [animator](const char* name) {
