@@ -71,6 +71,7 @@ void PhysicsSystem::Join(Collider& collider) {
   ColliderDesc desc;
   desc.shape = collider.Shape();
   desc.isTrigger = collider.IsTrigger();
+  desc.seenByTriggers = collider.SeenByTriggers();
   desc.position = object.Position();
   desc.rotation = object.Rotation();
   desc.scale = object.LossyScale();
@@ -136,6 +137,10 @@ void PhysicsSystem::Rejoin(Collider& collider) {
 
 void PhysicsSystem::TriggerChanged(Collider& collider) {
   m_World.SetIsTrigger(m_SlotRests[collider.m_Slot].id, collider.IsTrigger());
+}
+
+void PhysicsSystem::SeenByTriggersChanged(Collider& collider) {
+  m_World.SetSeenByTriggers(m_SlotRests[collider.m_Slot].id, collider.SeenByTriggers());
 }
 
 void PhysicsSystem::BodiesChangedUnder(GameObject& root) {

@@ -136,6 +136,7 @@ class PhysicsSystem final : public SceneSystem {
   void Leave(Collider& collider);
   void Rejoin(Collider& collider);
   void TriggerChanged(Collider& collider);
+  void SeenByTriggersChanged(Collider& collider);
   // A Rigidbody under root came or went: its colliders join again with their new body.
   void BodiesChangedUnder(GameObject& root);
   Rigidbody* BodyOf(const Collider& collider) const;

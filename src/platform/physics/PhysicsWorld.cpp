@@ -31,23 +31,23 @@ std::optional<glm::quat> Normalised(glm::quat q) {
   return q / length;
 }
 
-// Static colliders never pair with each other; everything else pairs.
+// Static colliders never pair with each other; a collider not seen by triggers
+// never pairs with a trigger; everything else pairs. Bullet pairs two colliders
+// when each one's group meets the other's mask, so triggers carry a group of
+// their own (which ray casts, asking for every group, still meet).
 struct Filter {
   int group;
   int mask;
 };
 
-Filter FilterFor(MotionType motion) {
+Filter FilterFor(MotionType motion, bool isTrigger, bool seenByTriggers) {
   using Proxy = btBroadphaseProxy;
-  switch (motion) {
-    case MotionType::Static:
-      return {Proxy::StaticFilter, Proxy::AllFilter ^ Proxy::StaticFilter};
-    case MotionType::Kinematic:
-      return {Proxy::KinematicFilter, Proxy::AllFilter};
-    case MotionType::Dynamic:
-    default:
-      return {Proxy::DefaultFilter, Proxy::AllFilter};
-  }
+  Filter filter{Proxy::DefaultFilter, Proxy::AllFilter};
+  if (motion == MotionType::Static) filter = {Proxy::StaticFilter, Proxy::AllFilter ^ Proxy::StaticFilter};
+  if (motion == MotionType::Kinematic) filter = {Proxy::KinematicFilter, Proxy::AllFilter};
+  if (isTrigger) filter.group = Proxy::SensorTrigger;
+  if (!seenByTriggers) filter.mask &= ~Proxy::SensorTrigger;
+  return filter;
 }
 
 // Wakes every movable body whose bounds meet the given box, so that bodies
@@ -109,6 +109,7 @@ struct PhysicsWorld::State {
     MotionType motion = MotionType::Static;
     bool alive = false;
     bool enabled = false;
+    bool seenByTriggers = true;
     PendingMove move;
   };
 
@@ -141,10 +142,24 @@ struct PhysicsWorld::State {
   }
   static bool IsTrigger(const btCollisionObject& object) { return !object.hasContactResponse(); }
 
+  Filter FilterOf(const Slot& slot) const { return FilterFor(slot.motion, IsTrigger(*slot.body), slot.seenByTriggers); }
+
   void AddToWorld(Slot& slot) {
-    const Filter filter = FilterFor(slot.motion);
+    const Filter filter = FilterOf(slot);
     world.addRigidBody(slot.body.get(), filter.group, filter.mask);
     slot.enabled = true;
+  }
+
+  // Gives an enabled collider the filter its settings now ask for. Bullet reads the
+  // filter only when it finds pairs, so the collider's pairs are dropped and found
+  // again at once under the new one; those that still touch go on touching.
+  void Refilter(Slot& slot) {
+    btBroadphaseProxy* proxy = slot.body->getBroadphaseHandle();
+    const Filter filter = FilterOf(slot);
+    if (proxy->m_collisionFilterGroup == filter.group && proxy->m_collisionFilterMask == filter.mask) return;
+    proxy->m_collisionFilterGroup = filter.group;
+    proxy->m_collisionFilterMask = filter.mask;
+    world.refreshBroadphaseProxy(slot.body.get());
   }
 
   void WakeOverlapping(const btRigidBody& body) {
@@ -352,6 +367,7 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
   slot.centre = built.centre;
   slot.mass = desc.motion == MotionType::Static ? 0.0f : desc.mass;
   slot.motion = desc.motion;
+  slot.seenByTriggers = desc.seenByTriggers;
   slot.alive = true;
   slot.move = State::PendingMove{};
   state.userData[index] = desc.userData;
@@ -438,8 +454,23 @@ bool PhysicsWorld::SetIsTrigger(ColliderId id, bool isTrigger) {
   body.setCollisionFlags(isTrigger ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE
                                    : flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
   if (slot->enabled) {
+    state.Refilter(*slot);
     if (!body.isStaticObject()) body.activate(true);
     state.WakeOverlapping(body);
+  }
+  return true;
+}
+
+bool PhysicsWorld::SetSeenByTriggers(ColliderId id, bool seen) {
+  State& state = *m_State;
+  State::Slot* slot = state.Find(id);
+  if (slot == nullptr) return false;
+  if (slot->seenByTriggers == seen) return true;
+  slot->seenByTriggers = seen;
+  if (slot->enabled) {
+    state.Refilter(*slot);
+    if (!slot->body->isStaticObject()) slot->body->activate(true);
+    state.WakeOverlapping(*slot->body);
   }
   return true;
 }
