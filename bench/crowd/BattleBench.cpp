@@ -68,17 +68,20 @@ class Battle {
     for (const auto& root : Scene().Roots())
       if (root->Name().starts_with("Gameplay ")) levels.push_back(root.get());
     for (engine::GameObject* level : levels) Scene().DestroyImmediate(level);
-    // One crowd per cell of a square-ish grid over the field, so that formations neither
-    // overlap nor leave the field however many crowds there are: a rival's formation is
-    // centred on its cell; the player's crowd, which walks, has its root on its cell's
-    // centre, with room all round for its formation. That is the cell nearest where the
-    // scene starts the player's crowd, so that no rival stands close to it there before
-    // it is moved (crowds that close would fight at once).
+    // One crowd per cell of a grid over the field, as many rows as the crowds fill, so
+    // that formations neither overlap nor leave the field however many crowds there are:
+    // a rival's formation (some 8 m wide and 9 m deep) is centred on its cell; the
+    // player's crowd has its root on its cell's centre, with room for its formation all
+    // along its walk. That is the cell nearest where the scene starts the player's crowd,
+    // so that no rival stands close to it there before it is moved (crowds that close
+    // would fight at once).
     const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(crowds))));
-    const float cell = 2.0f * kFieldHalf / static_cast<float>(columns);
+    const int rows = (crowds + columns - 1) / columns;  // no empty row: deeper cells
+    const float width = 2.0f * kFieldHalf / static_cast<float>(columns);
+    const float depth = 2.0f * kFieldHalf / static_cast<float>(rows);
     auto cellCentre = [&](int c) {
-      return engine::Vec3(-kFieldHalf + cell * (0.5f + static_cast<float>(c % columns)), 0.0f,
-                          -kFieldHalf + cell * (0.5f + static_cast<float>(c / columns)));
+      return engine::Vec3(-kFieldHalf + width * (0.5f + static_cast<float>(c % columns)), 0.0f,
+                          -kFieldHalf + depth * (0.5f + static_cast<float>(c / columns)));
     };
     const engine::Vec3 start = StartingPlayerCrowd().Owner().Position();
     int playerCell = 0;

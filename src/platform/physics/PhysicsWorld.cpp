@@ -162,11 +162,19 @@ struct PhysicsWorld::State {
     world.refreshBroadphaseProxy(slot.body.get());
   }
 
-  void WakeOverlapping(const btRigidBody& body) {
+  struct Bounds {
     btVector3 low;
     btVector3 high;
-    body.getCollisionShape()->getAabb(body.getWorldTransform(), low, high);
-    WakeWithin(body, low, high);
+  };
+  static Bounds BoundsOf(const btRigidBody& body) {
+    Bounds bounds;
+    body.getCollisionShape()->getAabb(body.getWorldTransform(), bounds.low, bounds.high);
+    return bounds;
+  }
+
+  void WakeOverlapping(const btRigidBody& body) {
+    const Bounds bounds = BoundsOf(body);
+    WakeWithin(body, bounds.low, bounds.high);
   }
 
   void WakeWithin(const btRigidBody& body, const btVector3& low, const btVector3& high) {
@@ -174,15 +182,29 @@ struct PhysicsWorld::State {
     broadphase.aabbTest(low, high, wake);
   }
 
-  // Wakes what the body's volume met before (the bounds low..high) and what it meets
-  // now, in one query over both: the wake is the costliest part of moving a body.
-  void WakeBeforeAndNow(const btRigidBody& body, btVector3 low, btVector3 high) {
+  // Gives the broadphase the bounds of a body just placed (its interpolation
+  // transform set to its world transform), as btCollisionWorld::updateSingleAabb does,
+  // and wakes what its volume met before (when given) and what it meets now, in one
+  // query over both: the wake is the costliest part of moving a body. The shape's
+  // bounds are taken once for both, where Bullet's update alone would take them
+  // twice for a dynamic body (once more for its sweep, the same bounds here).
+  void PlaceInBroadphase(btRigidBody& body, std::optional<Bounds> before) {
     btVector3 nowLow;
     btVector3 nowHigh;
     body.getCollisionShape()->getAabb(body.getWorldTransform(), nowLow, nowHigh);
-    low.setMin(nowLow);
-    high.setMax(nowHigh);
-    WakeWithin(body, low, high);
+    const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    const btVector3 boundsLow = nowLow - margin;
+    const btVector3 boundsHigh = nowHigh + margin;
+    if (body.isStaticObject() || (boundsHigh - boundsLow).length2() < btScalar(1e12)) {
+      broadphase.setAabb(body.getBroadphaseHandle(), boundsLow, boundsHigh, &dispatcher);
+    } else {
+      world.updateSingleAabb(&body);  // Bullet's own handling of a body grown out of all bounds
+    }
+    if (!body.isStaticObject()) body.activate(true);
+    if (!before) return;
+    before->low.setMin(nowLow);
+    before->high.setMax(nowHigh);
+    WakeWithin(body, before->low, before->high);
   }
 
   // The body's transform for a collider origin: the body sits at the shape centre.
@@ -208,15 +230,11 @@ struct PhysicsWorld::State {
     // what it reaches, so that their contacts end or begin at the next step
     // rather than whenever Bullet's broadphase clean-up comes to them; none
     // needs waking when nothing moves.
-    const bool moves = !(transform == body.getWorldTransform());
-    btVector3 low;
-    btVector3 high;
-    if (moves) body.getCollisionShape()->getAabb(body.getWorldTransform(), low, high);
+    std::optional<Bounds> before;
+    if (!(transform == body.getWorldTransform())) before = BoundsOf(body);
     body.setWorldTransform(transform);
     body.setInterpolationWorldTransform(transform);  // a kinematic teleport implies no velocity
-    world.updateSingleAabb(&body);
-    if (!body.isStaticObject()) body.activate(true);
-    if (moves) WakeBeforeAndNow(body, low, high);
+    PlaceInBroadphase(body, before);
   }
 
   void ApplyPendingMoves() {
@@ -383,9 +401,7 @@ bool PhysicsWorld::SetShape(ColliderId id, const ColliderShape& shape, glm::vec3
   BuiltShape built = BuildColliderShape(shape, scale, state.userData[id.index]);
   btRigidBody& body = *slot->body;
   const ColliderTransform origin = State::ColliderTransformOf(*slot);
-  btVector3 low;
-  btVector3 high;
-  body.getCollisionShape()->getAabb(body.getWorldTransform(), low, high);
+  const State::Bounds before = State::BoundsOf(body);
   body.setCollisionShape(built.shape.get());
   if (slot->motion == MotionType::Dynamic) {
     btVector3 inertia(0, 0, 0);
@@ -403,9 +419,7 @@ bool PhysicsWorld::SetShape(ColliderId id, const ColliderShape& shape, glm::vec3
   // on the next step, so a pair that still touches goes on touching.
   state.world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(),
                                                                              &state.dispatcher);
-  state.world.updateSingleAabb(&body);
-  if (!body.isStaticObject()) body.activate(true);
-  state.WakeBeforeAndNow(body, low, high);
+  state.PlaceInBroadphase(body, before);
   return true;
 }
 
