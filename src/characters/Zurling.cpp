@@ -75,6 +75,27 @@ engine::AnimatorComponent* Zurling::Animator() const {
   return trigger ? trigger->Animator() : nullptr;
 }
 
+engine::AnimatorComponent* Zurling::AnimatorWithParameters() {
+  // Neither the relay nor its animator link is ever pointed elsewhere: while both the
+  // relay and the animator found last live, that animator is still Animator().
+  if (m_Parameters.found && m_AnimEventTrigger)
+    if (engine::AnimatorComponent* found = m_Parameters.animator.Get()) return found;
+  engine::AnimatorComponent* animator = Animator();
+  if (animator && (!m_Parameters.found || animator != m_Parameters.animator.Get())) {
+    auto index = [animator](const char* name) {
+      return animator->FindParameter(name).value_or(AnimatorParameters::kNone);
+    };
+    m_Parameters = {animator,
+                    animator->HasController(),
+                    index(kHealthParameter),
+                    index(kAttackTrigger),
+                    index(kStartGameTrigger),
+                    index(kMovingParameter)};
+    m_HealthHeard.reset();
+  }
+  return animator;
+}
+
 void Zurling::SetHealth(int value) { m_health = std::clamp(value, 0, kMaxHealth); }
 
 void Zurling::Start() {
@@ -105,14 +126,10 @@ void Zurling::WriteLabel() {
 
 void Zurling::Update() {
   if (IsBossMode) return;
-  if (engine::AnimatorComponent* animator = Animator();
-      animator && (animator != m_HealthHeardBy.Get() || m_health != m_HealthHeard)) {
+  if (engine::AnimatorComponent* animator = AnimatorWithParameters(); animator && m_HealthHeard != m_health) {
     // Nothing else writes this parameter; a refused write (no controller yet, no such
     // parameter) is tried again next frame.
-    if (animator->SetInteger(kHealthParameter, m_health)) {
-      m_HealthHeardBy = animator;
-      m_HealthHeard = m_health;
-    }
+    if (animator->SetInteger(m_Parameters.health, m_health)) m_HealthHeard = m_health;
   }
   const float dt = engine::Application::Current().Clock().DeltaTime();
   if (m_StartAttackCoolDown) {
@@ -168,7 +185,7 @@ void Zurling::Attack(Zurling* _zurling, PlayerType /*_OpponentPlayerType*/) {
   m_AttackTarget = _zurling;
   m_StartAttackCoolDown = true;
   m_AttackCoolDownCounter = 0.0f;
-  if (engine::AnimatorComponent* animator = Animator()) animator->SetTrigger(kAttackTrigger);
+  if (engine::AnimatorComponent* animator = AnimatorWithParameters()) animator->SetTrigger(m_Parameters.attack);
 }
 
 void Zurling::Damage(int _damageValue) {
@@ -177,7 +194,7 @@ void Zurling::Damage(int _damageValue) {
 }
 
 void Zurling::InitAnimationForGame() {
-  if (engine::AnimatorComponent* animator = Animator()) animator->SetTrigger(kStartGameTrigger);
+  if (engine::AnimatorComponent* animator = AnimatorWithParameters()) animator->SetTrigger(m_Parameters.startGame);
   if (auto* body = Owner().GetComponent<engine::Rigidbody>()) {
     body->SetVelocity(engine::Vec3(0.0f));
     body->SetAngularVelocity(engine::Vec3(0.0f));
@@ -185,7 +202,7 @@ void Zurling::InitAnimationForGame() {
 }
 
 void Zurling::SetMoving(bool _isMoving) {
-  if (engine::AnimatorComponent* animator = Animator()) animator->SetBool(kMovingParameter, _isMoving);
+  if (engine::AnimatorComponent* animator = AnimatorWithParameters()) animator->SetBool(m_Parameters.moving, _isMoving);
 }
 
 engine::TimerHandle Zurling::DelayCall(std::function<void()> _CallBack, float _delay) {

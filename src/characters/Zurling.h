@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "data/PlayerType.h"
@@ -138,10 +140,26 @@ class Zurling : public engine::Component {
   bool m_StartAttackCoolDown = false;
   float m_AttackCoolDownCounter = 0.0f;
   engine::Ref<Zurling> m_AttackTarget;
-  // The health last handed to the animator and the animator it went to: it hears
-  // the health again only when either changes, not by name every frame.
-  engine::Ref<engine::AnimatorComponent> m_HealthHeardBy;
-  int m_HealthHeard = 0;
+  // The model's animator with the indexes of the parameters the Zurling sets, found
+  // by name once per animator: again when the model's animator changes, or while it
+  // has no controller yet. An index the controller lacks is out of range, so setting
+  // it does nothing, as setting an unknown name does.
+  struct AnimatorParameters {
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    engine::Ref<engine::AnimatorComponent> animator;
+    bool found = false;  // the animator had its controller when they were looked up
+    std::size_t health = kNone;
+    std::size_t attack = kNone;
+    std::size_t startGame = kNone;
+    std::size_t moving = kNone;
+  };
+  // Animator() with m_Parameters found for it; nullptr when there is none.
+  engine::AnimatorComponent* AnimatorWithParameters();
+
+  AnimatorParameters m_Parameters;
+  // The health last handed to m_Parameters.animator: it hears the health again only
+  // when it changes or the animator does, not every frame.
+  std::optional<int> m_HealthHeard;
 };
 
 }  // namespace zurlings

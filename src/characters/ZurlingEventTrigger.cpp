@@ -14,8 +14,12 @@ void ZurlingEventTrigger::Describe(engine::Fields<ZurlingEventTrigger>& f) {
 }
 
 engine::AnimatorComponent* ZurlingEventTrigger::Animator() {
-  if (!m_Animator) m_Animator = Owner().GetComponent<engine::AnimatorComponent>();
-  return m_Animator.Get();
+  engine::AnimatorComponent* animator = m_Animator.Get();
+  if (!animator) {
+    animator = Owner().GetComponent<engine::AnimatorComponent>();
+    m_Animator = animator;
+  }
+  return animator;
 }
 
 }  // namespace zurlings

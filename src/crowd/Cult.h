@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -171,6 +172,10 @@ class Cult : public engine::Component {
   // The scene's navigation surface, looked up once and again only when it is gone.
   const engine::NavMeshSurface* Surface();
   void KeepFormation(float dt);
+  // Follow point `index` at `slot` snapped onto the surface's mesh (where a path
+  // from the slot to itself starts); false when it is off the mesh. The mesh is
+  // asked again only once the point has moved or the mesh was rebuilt.
+  bool SnapSlot(const engine::NavMeshSurface& surface, size_t index, engine::Vec3 slot, engine::Vec3& onMesh);
   void FaceTrainer();
   void SetTrainerBool(const char* name, bool value) const;
   // Recruiting.
@@ -210,6 +215,15 @@ class Cult : public engine::Component {
   std::unique_ptr<engine::NavPath> m_Path;
   engine::Ref<engine::NavMeshSurface> m_Surface;
   engine::Vec3 m_Destination{0.0f};
+  // The last answer of the mesh for each follow point, by index.
+  struct SnappedSlot {
+    engine::Vec3 slot{0.0f};
+    engine::Vec3 onMesh{0.0f};  // valid when found
+    uint64_t meshVersion = 0;
+    bool asked = false;  // slot, meshVersion and found hold an answer
+    bool found = false;
+  };
+  std::vector<SnappedSlot> m_SnappedSlots;
   bool m_Engage = true;
   bool m_AttackMode = false;
   bool m_EngageAttacking = false;

@@ -3,6 +3,7 @@
 // player's steering of the crowd's root.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "characters/Player.h"
 #include "characters/Zurling.h"
@@ -21,6 +22,9 @@ namespace zurlings {
 namespace {
 // |q1 . q2| at or above this: the two turns differ by less than about 0.16 degrees.
 constexpr float kSameFacing = 1.0f - 1e-6f;
+
+// Bit for bit, so that a kept answer is only reused for the very same question.
+bool SameBits(engine::Vec3 a, engine::Vec3 b) { return std::memcmp(&a, &b, sizeof(engine::Vec3)) == 0; }
 }  // namespace
 
 void Cult::SetTrainerBool(const char* name, bool value) const {
@@ -63,13 +67,14 @@ void Cult::KeepFormation(float dt) {
 
   const std::vector<engine::Ref<engine::GameObject>>& points = trainer->FollowPoints();
   const size_t count = std::min(points.size(), m_AllZurlings.size());
+  if (m_SnappedSlots.size() < count) m_SnappedSlots.resize(count);
   for (size_t i = 0; i < count; ++i) {
     const engine::GameObject* point = points[i].Get();
     Zurling* member = m_AllZurlings[i].Get();
     if (!point || !member) continue;
     const engine::Vec3 slot = point->Position();
     // The slot snapped onto the mesh: where a path from the slot to itself starts.
-    if (!surface || !surface->PathStart(slot, m_Destination)) continue;
+    if (!surface || !SnapSlot(*surface, i, slot, m_Destination)) continue;
 
     engine::GameObject& node = member->Owner();
     const engine::Vec3 p = node.Position();
@@ -102,6 +107,18 @@ void Cult::KeepFormation(float dt) {
       node.SetRotation(facing);
     }
   }
+}
+
+bool Cult::SnapSlot(const engine::NavMeshSurface& surface, size_t index, engine::Vec3 slot, engine::Vec3& onMesh) {
+  SnappedSlot& kept = m_SnappedSlots[index];
+  if (!kept.asked || kept.meshVersion != surface.MeshVersion() || !SameBits(kept.slot, slot)) {
+    kept.found = surface.PathStart(slot, kept.onMesh);
+    kept.slot = slot;
+    kept.meshVersion = surface.MeshVersion();
+    kept.asked = true;
+  }
+  if (kept.found) onMesh = kept.onMesh;
+  return kept.found;
 }
 
 void Cult::FaceTrainer() {

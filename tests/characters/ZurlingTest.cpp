@@ -389,6 +389,20 @@ TEST(ZurlingAnimation, SetMovingWalksAndStops) {
   EXPECT_EQ(z.Animator()->CurrentStateName(), "Idle");
 }
 
+TEST(ZurlingAnimation, TheAnimatorHearsEveryChangeOfHealthOnTheNextFrame) {
+  ZurlingScene s;
+  Zurling& z = s.Spawn(TestZurling().Health(500));
+  s.RunFor(0.25f);
+  ASSERT_EQ(z.Animator()->GetInteger("health"), 500);
+  for (int health : {300, 300, 120, 0}) {
+    z.SetHealth(health);
+    s.Frame();
+    EXPECT_EQ(z.Animator()->GetInteger("health"), health);
+  }
+  s.Frame();
+  EXPECT_EQ(z.Animator()->CurrentStateName(), "Dying");
+}
+
 // ---- delayed calls
 
 TEST(ZurlingDelayCall, CallsBackAfterTheDelayUnlessTheZurlingIsDeactivated) {

@@ -4,6 +4,8 @@
 #include "platform/animation/AnimatorComponent.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/content/AssetLoader.h"
+#include "platform/navigation/NavMeshSurface.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace {
 
@@ -35,6 +37,32 @@ TEST_F(CultFormationTest, MembersWalkOntoTheFirstFollowPointsAndTheRestAreIgnore
     EXPECT_LE(engine::FlatDistance(Member(i).Owner().Position(), FollowPoint(i)), 1.0f) << "member " << i;
     EXPECT_FALSE(Walking(Member(i))) << "member " << i << " stands once it is within 1.0";
   }
+}
+
+TEST_F(CultFormationTest, AStandingMemberFollowsItsSlotOntoARebuiltMesh) {
+  StartCrowdBattle();
+  Wait(2.0f);
+  zurlings::Zurling& member = Member(0);
+  const engine::Vec3 slot = FollowPoint(0);
+  ASSERT_FALSE(Walking(member)) << "settled on its slot";
+  // A block over the slot cuts a hole in the mesh; it is then switched off, so that
+  // only the rebuilt mesh, not the block's body, can send the member anywhere.
+  engine::NavMeshSurface* surface = Scene().FindObjectOfType<engine::NavMeshSurface>();
+  ASSERT_NE(surface, nullptr);
+  engine::GameObject* block = Scene().CreateObject("Block", &surface->Owner());
+  block->SetPosition(slot + engine::Vec3(0.0f, 1.0f, 0.0f));
+  auto* box = block->AddComponent<engine::BoxCollider>();
+  box->SetSize(engine::Vec3(4.0f, 2.0f, 4.0f));
+  surface->BuildNavMesh();
+  box->SetEnabled(false);
+  engine::Vec3 edge(0.0f);
+  ASSERT_TRUE(surface->PathStart(slot, edge));
+  ASSERT_GT(engine::FlatDistance(edge, slot), 1.5f) << "the slot now snaps to the hole's edge";
+
+  Steps(1);
+  EXPECT_TRUE(Walking(member)) << "the rebuilt mesh moved its slot";
+  Wait(3.0f);
+  EXPECT_LE(engine::FlatDistance(member.Owner().Position(), edge), 1.0f);
 }
 
 struct StepCase {

@@ -38,15 +38,6 @@ const CardData* CardIn(const GridCell* cell) {
 
 bool Shown(const engine::GameObject* object) { return object && object->ActiveInHierarchy(); }
 
-// The first button of that name that is active and enabled; none when none is.
-const engine::Button* ShownButton(engine::Scene& scene, const std::string& name) {
-  std::vector<engine::Button*> buttons;
-  scene.FindObjectsOfType(buttons);
-  for (const engine::Button* b : buttons)
-    if (b->Owner().Name() == name && b->IsActiveAndEnabled()) return b;
-  return nullptr;
-}
-
 int LivingMembers(const Cult* crowd) {
   if (!crowd) return 0;
   std::vector<Zurling*> members;
@@ -213,6 +204,8 @@ void Autoplay::PrintSummary() const {
 }
 
 std::optional<Autoplay::Gesture> Autoplay::Decide(engine::Scene& scene) {
+  m_Buttons.clear();
+  scene.FindObjectsOfType(m_Buttons);
   for (const char* name : kDialogButtons)
     if (auto tap = TapNamed(scene, name)) return tap;
   Merging* board = Merging::Instance();
@@ -244,7 +237,7 @@ std::optional<Autoplay::Gesture> Autoplay::PlayBoard(engine::Scene& scene, Mergi
     return Tap(scene, buttons[static_cast<size_t>(cheapest)].Get());
   // A merge makes one member of two, so it waits until a purchase needs the cell, or
   // until Battle waits for it (the merge tutorial).
-  const engine::Button* battleButton = ShownButton(scene, "BattleButton");
+  const engine::Button* battleButton = ShownButton("BattleButton");
   const bool battleWaits = battleButton && !battleButton->Interactable();
   if (pair && ((cheapest >= 0 && empty <= 1) || battleWaits))
     if (auto drag = Drag(scene, board, pair->first, pair->second)) return drag;
@@ -273,13 +266,17 @@ std::optional<Autoplay::Gesture> Autoplay::Tap(engine::Scene& scene, const engin
   return Gesture{{centre, centre}, 0};
 }
 
-std::optional<Autoplay::Gesture> Autoplay::TapNamed(engine::Scene& scene, const std::string& name) const {
-  std::vector<engine::Button*> buttons;
-  scene.FindObjectsOfType(buttons);
-  for (const engine::Button* b : buttons)
+std::optional<Autoplay::Gesture> Autoplay::TapNamed(engine::Scene& scene, std::string_view name) const {
+  for (const engine::Button* b : m_Buttons)
     if (b->Owner().Name() == name)
       if (auto tap = Tap(scene, b)) return tap;
   return std::nullopt;
+}
+
+const engine::Button* Autoplay::ShownButton(std::string_view name) const {
+  for (const engine::Button* b : m_Buttons)
+    if (b->Owner().Name() == name && b->IsActiveAndEnabled()) return b;
+  return nullptr;
 }
 
 std::optional<Autoplay::Gesture> Autoplay::Drag(engine::Scene& scene, Merging& board, int from, int onto) const {

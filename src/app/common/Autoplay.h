@@ -3,6 +3,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/common/BossDuelTapping.h"
@@ -74,7 +75,10 @@ class Autoplay {
   std::optional<Gesture> PlayBoard(engine::Scene& scene, Merging& board);
   // A tap on the button's centre, when it is active, interactable and on top there.
   std::optional<Gesture> Tap(engine::Scene& scene, const engine::Button* button) const;
-  std::optional<Gesture> TapNamed(engine::Scene& scene, const std::string& name) const;
+  // A tap on the first of m_Buttons of that name that Tap accepts.
+  std::optional<Gesture> TapNamed(engine::Scene& scene, std::string_view name) const;
+  // The first of m_Buttons of that name that is active and enabled; none when none is.
+  const engine::Button* ShownButton(std::string_view name) const;
   // Drags the Zurling of cell from over cell onto.
   std::optional<Gesture> Drag(engine::Scene& scene, Merging& board, int from, int onto) const;
 
@@ -94,6 +98,10 @@ class Autoplay {
   bool m_Stuck = false;
   LevelReport m_Current;
   std::vector<LevelReport> m_Reports;
+  // The scene's active buttons, taken afresh at the start of each Decide and read by
+  // every button search of that decision (a decision only reads the scene); kept
+  // between decisions only so that taking them does not allocate.
+  std::vector<engine::Button*> m_Buttons;
 };
 
 }  // namespace zurlings

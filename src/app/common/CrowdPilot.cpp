@@ -19,10 +19,11 @@ namespace zurlings {
 
 namespace {
 
-// The nearest of the candidates accepted by wanted, on the ground plane; none when none is.
+// The nearest of the candidates accepted by wanted, on the ground plane; none when none
+// is. all: a list to fill with the scene's candidates (its contents are replaced).
 template <class T, class F>
-engine::GameObject* Nearest(engine::Scene& scene, engine::Vec3 from, F&& wanted) {
-  std::vector<T*> all;
+engine::GameObject* Nearest(engine::Scene& scene, engine::Vec3 from, std::vector<T*>& all, F&& wanted) {
+  all.clear();
   scene.FindObjectsOfType(all);
   engine::GameObject* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
@@ -68,15 +69,15 @@ std::optional<engine::Vec2> DragTowards(engine::Quat view, engine::Vec3 towards)
   return d / length;
 }
 
-// The rival crowds of another side that still have a living member.
-std::vector<Cult*> StandingRivals(engine::Scene& scene, const Cult& crowd) {
-  std::vector<Cult*> all;
+// The rival crowds of another side that still have a living member, into rivals;
+// all: a list to fill with the scene's crowds. Both lists' contents are replaced.
+void StandingRivals(engine::Scene& scene, const Cult& crowd, std::vector<Cult*>& all, std::vector<Cult*>& rivals) {
+  all.clear();
+  rivals.clear();
   scene.FindObjectsOfType(all);
-  std::vector<Cult*> rivals;
   for (Cult* c : all)
     if (c != &crowd && !c->IsCultDead() && c->GetAlieveZurling() && c->Side() && c->Side() != crowd.Side())
       rivals.push_back(c);
-  return rivals;
 }
 
 // Metres from a rival's centre within which the crowd keeps off it: a fight begins
@@ -86,7 +87,8 @@ float AvoidRadius(const Cult& crowd) { return 2.0f * crowd.FightcheckRadious() +
 // The walking direction towards target that passes the standing rivals other than
 // target: when the straight way runs within the avoid radius of one, the crowd
 // heads for the point beside that rival on the way's side instead.
-engine::Vec3 AroundRivals(engine::Scene& scene, const Cult& crowd, const engine::GameObject& target, engine::Vec3 towards) {
+engine::Vec3 AroundRivals(const std::vector<Cult*>& rivals, const Cult& crowd, const engine::GameObject& target,
+                          engine::Vec3 towards) {
   const engine::Vec3 here = crowd.Owner().Position();
   const float length = glm::length(towards);
   if (length < 1e-4f) return towards;
@@ -95,7 +97,7 @@ engine::Vec3 AroundRivals(engine::Scene& scene, const Cult& crowd, const engine:
   const Cult* blocking = nullptr;
   float nearestOnWay = length;
   engine::Vec3 aside{0.0f};
-  for (const Cult* rival : StandingRivals(scene, crowd)) {
+  for (const Cult* rival : rivals) {
     if (&rival->Owner() == &target) continue;
     engine::Vec3 offset = rival->Owner().Position() - here;
     offset.y = 0.0f;
@@ -147,10 +149,13 @@ std::optional<engine::Vec2> CrowdPilot::Finger(engine::Application& app, float d
   }
 
   const engine::Vec3 here = crowd->Owner().Position();
-  engine::GameObject* target = Target(*scene, *crowd);
+  // Taken once: nothing below changes the scene.
+  std::vector<Cult*>& rivals = m_Scratch.rivals;
+  StandingRivals(*scene, *crowd, m_Scratch.crowds, rivals);
+  engine::GameObject* target = Target(*scene, *crowd, rivals);
   if (!target && !m_GivenUp.empty()) {
     m_GivenUp.clear();  // everything was given up once: try it all again
-    target = Target(*scene, *crowd);
+    target = Target(*scene, *crowd, rivals);
   }
   if (!target) return press;  // nothing left to go for: the crowd stands
   engine::Vec3 towards = target->Position() - here;
@@ -182,7 +187,7 @@ std::optional<engine::Vec2> CrowdPilot::Finger(engine::Application& app, float d
     m_Closest = std::numeric_limits<float>::max();
     m_SecondsWithoutProgress = 0.0f;
   }
-  towards = AroundRivals(*scene, *crowd, *target, towards);
+  towards = AroundRivals(rivals, *crowd, *target, towards);
   const std::optional<engine::Vec2> d = DragTowards(camera->Owner().Rotation(), towards);
   return d ? press + kDragPixels * *d : press;
 }
@@ -206,10 +211,9 @@ bool CrowdPilot::GivenUp(const engine::GameObject& target) const {
   return false;
 }
 
-engine::GameObject* CrowdPilot::Target(engine::Scene& scene, const Cult& crowd) {
+engine::GameObject* CrowdPilot::Target(engine::Scene& scene, const Cult& crowd, const std::vector<Cult*>& rivals) {
   const engine::Vec3 here = crowd.Owner().Position();
   const int carried = static_cast<int>(crowd.CollectedBalls().size());
-  const std::vector<Cult*> rivals = StandingRivals(scene, crowd);
   // A pick-up next to a rival that still stands cannot be had without that fight.
   auto open = [&](const engine::Component& c) {
     if (GivenUp(c.Owner())) return false;
@@ -226,10 +230,10 @@ engine::GameObject* CrowdPilot::Target(engine::Scene& scene, const Cult& crowd) 
   // rivals, the weakest first: the crowd keeps the members a fight leaves it, so
   // each fight is taken on while the crowd is at its strongest for it.
   const Choice pickUps[] = {
-      {"stray", Nearest<Zurling>(scene, here,
-                                 [&](const Zurling& z) { return z.IsStray() && z.StrayBallCost() <= carried && open(z); })},
-      {"ball", Nearest<Ball>(scene, here, [&](const Ball& b) { return !b.IsCollected() && open(b); })},
-      {"chest", Nearest<ChestBox>(scene, here, [&](const ChestBox& c) { return !c.IsOpen() && open(c); })},
+      {"stray", Nearest(scene, here, m_Scratch.zurlings,
+                        [&](const Zurling& z) { return z.IsStray() && z.StrayBallCost() <= carried && open(z); })},
+      {"ball", Nearest(scene, here, m_Scratch.balls, [&](const Ball& b) { return !b.IsCollected() && open(b); })},
+      {"chest", Nearest(scene, here, m_Scratch.chests, [&](const ChestBox& c) { return !c.IsOpen() && open(c); })},
   };
   const Choice* best = nullptr;
   for (const Choice& c : pickUps)
@@ -240,12 +244,18 @@ engine::GameObject* CrowdPilot::Target(engine::Scene& scene, const Cult& crowd) 
     m_Heading = best->heading;
     return best->target;
   }
-  const double strength = Strength(crowd);
   const Cult* weakest = nullptr;
-  for (const Cult* rival : rivals)
-    if (!GivenUp(rival->Owner()) && (!weakest || Strength(*rival) < Strength(*weakest))) weakest = rival;
+  double weakestStrength = 0.0;
+  for (const Cult* rival : rivals) {
+    if (GivenUp(rival->Owner())) continue;
+    const double rivalStrength = Strength(*rival);
+    if (!weakest || rivalStrength < weakestStrength) {
+      weakest = rival;
+      weakestStrength = rivalStrength;
+    }
+  }
   if (!weakest) return nullptr;
-  m_Heading = Strength(*weakest) < strength ? "weaker rival" : "rival";
+  m_Heading = weakestStrength < Strength(crowd) ? "weaker rival" : "rival";
   return &weakest->Owner();
 }
 

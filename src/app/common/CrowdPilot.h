@@ -17,8 +17,11 @@ class Scene;
 
 namespace zurlings {
 
+class Ball;
+class ChestBox;
 class ClientCultController;
 class Cult;
+class Zurling;
 
 // The built-in player's thumb on the battle field (see Autoplay). While the player's
 // crowd is free to walk it holds one finger down and drags it towards what a player
@@ -55,7 +58,8 @@ class CrowdPilot {
   const std::string& Heading() const { return m_Heading; }
 
  private:
-  engine::GameObject* Target(engine::Scene& scene, const Cult& crowd);
+  // rivals: the standing rivals of crowd this frame (see StandingRivals in the source).
+  engine::GameObject* Target(engine::Scene& scene, const Cult& crowd, const std::vector<Cult*>& rivals);
   bool GivenUp(const engine::GameObject& target) const;
   // The next corner of the mesh path from from to to, and the path's length in metres
   // on the ground plane (into length); none without a mesh or a path.
@@ -72,6 +76,15 @@ class CrowdPilot {
   engine::Ref<engine::NavMeshSurface> m_Surface;
   engine::NavPath m_Path;
   std::vector<engine::Ref<engine::GameObject>> m_GivenUp;
+  // Lists filled afresh by each frame's scene queries, kept so that they do not allocate.
+  struct Scratch {
+    std::vector<Cult*> crowds;
+    std::vector<Cult*> rivals;
+    std::vector<Zurling*> zurlings;
+    std::vector<Ball*> balls;
+    std::vector<ChestBox*> chests;
+  };
+  Scratch m_Scratch;
 };
 
 }  // namespace zurlings

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -36,7 +37,7 @@ bool Animator::IsTriggerSet(std::string_view name) const { return IsTriggerSet(I
 
 bool Animator::SetBool(std::size_t parameter, bool value) {
   if (!IsOfType(parameter, AnimatorParameterType::Bool)) return false;
-  m_Values[parameter] = value ? 1 : 0;
+  Write(parameter, value ? 1 : 0);
   return true;
 }
 
@@ -46,7 +47,7 @@ bool Animator::GetBool(std::size_t parameter) const {
 
 bool Animator::SetInteger(std::size_t parameter, int value) {
   if (!IsOfType(parameter, AnimatorParameterType::Int)) return false;
-  m_Values[parameter] = value;
+  Write(parameter, value);
   return true;
 }
 
@@ -56,13 +57,13 @@ int Animator::GetInteger(std::size_t parameter) const {
 
 bool Animator::SetTrigger(std::size_t parameter) {
   if (!IsOfType(parameter, AnimatorParameterType::Trigger)) return false;
-  m_Values[parameter] = 1;
+  Write(parameter, 1);
   return true;
 }
 
 bool Animator::ResetTrigger(std::size_t parameter) {
   if (!IsOfType(parameter, AnimatorParameterType::Trigger)) return false;
-  m_Values[parameter] = 0;
+  Write(parameter, 0);
   return true;
 }
 
@@ -81,11 +82,26 @@ void Animator::Advance(float dt, AnimationEventSink& sink) {
   m_StateSeconds += step;
   m_ClipSeconds += step * static_cast<double>(m_Controller->States()[m_State].speed);
   RaiseEventsPlayed(sink);
-  if (const AnimatorTransition* transition = FindTransition()) Enter(*transition, sink);
+  if (m_Quiet && m_ClipSeconds < m_QuietUntil) return;
+  if (const AnimatorTransition* transition = FindTransition()) {
+    Enter(*transition, sink);
+  } else {
+    m_Quiet = true;
+    m_QuietUntil = NextExitSeconds();
+  }
+}
+
+void Animator::Write(std::size_t parameter, int value) {
+  if (m_Values[parameter] == value) return;
+  m_Values[parameter] = value;
+  m_Quiet = false;
 }
 
 void Animator::RaiseEventsPlayed(AnimationEventSink& sink) {
   const AnimatorStateDescription& state = m_Controller->States()[m_State];
+  // Most states raise nothing: no loop to count, and the loop count is only kept for
+  // raising (entering a state starts it afresh).
+  if (state.events.empty()) return;
   const double length = static_cast<double>(state.length);
   if (!state.loop) {
     RaiseEventsUpTo(static_cast<float>(std::min(m_ClipSeconds, length)), sink);
@@ -137,11 +153,7 @@ bool Animator::ConditionHolds(const AnimatorCondition& condition) const {
 
 bool Animator::CanTake(const AnimatorTransition& transition, bool fromAnyState) const {
   if (fromAnyState && transition.target == m_State && !transition.usesTrigger) return false;
-  if (transition.hasExitTime) {
-    const double exitSeconds = static_cast<double>(transition.exitTime) *
-                               static_cast<double>(m_Controller->States()[m_State].length);
-    if (m_ClipSeconds < exitSeconds) return false;
-  }
+  if (transition.hasExitTime && m_ClipSeconds < ExitSeconds(transition)) return false;
   for (const AnimatorCondition& condition : transition.conditions) {
     if (!ConditionHolds(condition)) return false;
   }
@@ -158,6 +170,24 @@ const AnimatorTransition* Animator::FindTransition() const {
   return nullptr;
 }
 
+double Animator::ExitSeconds(const AnimatorTransition& transition) const {
+  return static_cast<double>(transition.exitTime) * static_cast<double>(m_Controller->States()[m_State].length);
+}
+
+double Animator::NextExitSeconds() const {
+  double next = std::numeric_limits<double>::infinity();
+  auto consider = [&](const std::vector<AnimatorTransition>& transitions) {
+    for (const AnimatorTransition& transition : transitions) {
+      if (!transition.hasExitTime) continue;
+      const double exitSeconds = ExitSeconds(transition);
+      if (exitSeconds > m_ClipSeconds) next = std::min(next, exitSeconds);
+    }
+  };
+  consider(m_Controller->AnyStateTransitions());
+  consider(m_Controller->States()[m_State].transitions);
+  return next;
+}
+
 void Animator::Enter(const AnimatorTransition& transition, AnimationEventSink& sink) {
   for (const AnimatorCondition& condition : transition.conditions) {
     if (condition.mode == AnimatorConditionMode::Trigger) m_Values[condition.parameter] = 0;
@@ -167,6 +197,7 @@ void Animator::Enter(const AnimatorTransition& transition, AnimationEventSink& s
   m_ClipSeconds = 0.0;
   m_EventLoop = 0;
   m_NextEvent = 0;
+  m_Quiet = false;
   RaiseEventsUpTo(0.0f, sink);
 }
 

@@ -102,6 +102,13 @@ class Animator {
   bool ConditionHolds(const AnimatorCondition& condition) const;
   bool CanTake(const AnimatorTransition& transition, bool fromAnyState) const;
   const AnimatorTransition* FindTransition() const;
+  // Clip seconds at which the transition's exit time is reached in the current state.
+  double ExitSeconds(const AnimatorTransition& transition) const;
+  // The nearest exit time, in clip seconds, of the transitions checked in the current
+  // state that the clip has not reached yet; infinity when there is none.
+  double NextExitSeconds() const;
+  // Writes a parameter's value; a new value lets the transitions be checked again.
+  void Write(std::size_t parameter, int value);
   void Enter(const AnimatorTransition& transition, AnimationEventSink& sink);
   void RaiseEventsPlayed(AnimationEventSink& sink);
   void RaiseEventsUpTo(float clipTime, AnimationEventSink& sink);
@@ -113,6 +120,12 @@ class Animator {
   double m_ClipSeconds = 0.0;     // clip seconds played in the current state, across loops
   std::uint64_t m_EventLoop = 0;  // loop that m_NextEvent belongs to
   std::size_t m_NextEvent = 0;    // first event of m_EventLoop not yet raised
+  // Set when a check found no transition to take: until a parameter takes a new value,
+  // the state changes or the clip reaches m_QuietUntil (clip seconds), every check
+  // would find none again (conditions read only the parameters and the state), so
+  // Advance skips them.
+  bool m_Quiet = false;
+  double m_QuietUntil = 0.0;
 };
 
 }  // namespace engine

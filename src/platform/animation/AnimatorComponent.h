@@ -55,6 +55,19 @@ class AnimatorComponent : public Component, private AnimationEventSink {
   bool SetTrigger(std::string_view name);
   bool ResetTrigger(std::string_view name);
   bool IsTriggerSet(std::string_view name) const;
+
+  // The parameter's index, found once by name for the setters and getters below,
+  // which skip the name lookup; none until Awake has loaded the controller, or when
+  // the controller has no such parameter. The controller never changes after Awake,
+  // so an index found on this component stays valid for this component.
+  std::optional<std::size_t> FindParameter(std::string_view name) const;
+  // Parameters by index, as engine::Animator: an index out of range or of another
+  // type, or no controller yet, is ignored (setters return false, getters false or 0).
+  bool SetBool(std::size_t parameter, bool value);
+  bool GetBool(std::size_t parameter) const;
+  bool SetInteger(std::size_t parameter, int value);
+  int GetInteger(std::size_t parameter) const;
+  bool SetTrigger(std::size_t parameter);
   // Name of the state now playing; valid while this component lives.
   std::string_view CurrentStateName() const;
 

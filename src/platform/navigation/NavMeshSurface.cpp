@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <limits>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ void CollectBoxes(const GameObject& object, std::vector<const BoxCollider*>& out
     if (box->IsActiveAndEnabled() && !box->IsTrigger()) out.push_back(box);
   for (size_t i = 0; i < object.ChildCount(); ++i) CollectBoxes(*object.GetChild(i), out);
 }
+
+// The last mesh version handed out, over every surface of the process.
+std::atomic<uint64_t> g_LastMeshVersion{0};
 
 }  // namespace
 
@@ -103,6 +107,7 @@ NavGeometry NavMeshSurface::CollectGeometry() const {
 void NavMeshSurface::BuildNavMesh() {
   std::string warning;
   m_Mesh = GetScene().App().Service<NavMeshCache>().Build(CollectGeometry(), Settings(), &warning);
+  m_MeshVersion = ++g_LastMeshVersion;
   if (m_Mesh.IsEmpty()) {
     GetScene().App().Log().Write("navigation: surface '" + Owner().Name() + "' has no walkable ground: " + warning);
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/content/Fields.h"
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
@@ -40,6 +42,10 @@ class NavMeshSurface final : public Component {
   // See NavMesh::SamplePosition.
   bool SamplePosition(Vec3 point, Vec3& onMesh) const { return m_Mesh.SamplePosition(point, onMesh); }
   const NavMesh& Mesh() const { return m_Mesh; }
+  // Changes with every BuildNavMesh and is never shared by two builds, of this
+  // surface or any other (0 before the first build): an answer kept under one
+  // value stays the mesh's answer while the value is the same.
+  uint64_t MeshVersion() const { return m_MeshVersion; }
 
  private:
   // One authored field each, defaults as NavMeshSettings.
@@ -50,6 +56,7 @@ class NavMeshSurface final : public Component {
   float m_AgentMaxClimb = NavMeshSettings{}.agentMaxClimb;
   float m_AgentMaxSlope = NavMeshSettings{}.agentMaxSlope;
   NavMesh m_Mesh;
+  uint64_t m_MeshVersion = 0;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <memory>
 #include <utility>
 
 #include "platform/physics/BulletMath.h"
@@ -63,6 +64,17 @@ class WakeCallback final : public btBroadphaseAabbCallback {
  private:
   const btCollisionObject* m_Self;
 };
+
+// Bullet's collision configuration holds the pools that pair algorithms and contact
+// manifolds are taken from (a few MB, allocated and threaded when it is built) and
+// the stateless routines that pick an algorithm per pair of shapes. Building one per
+// world made every level load pay for it again, so the worlds of a thread share one,
+// kept for the thread's life. Worlds never change its settings, so sharing alters no
+// world's results; a full pool hands out heap memory instead.
+std::shared_ptr<btDefaultCollisionConfiguration> SharedConfiguration() {
+  thread_local const std::shared_ptr<btDefaultCollisionConfiguration> shared(new btDefaultCollisionConfiguration());
+  return shared;
+}
 
 class NearestRayHit final : public btCollisionWorld::ClosestRayResultCallback {
  public:
@@ -267,11 +279,12 @@ struct PhysicsWorld::State {
     contacts.FinishStep();
   }
 
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
+  // Declared before everything that uses it, so it outlives them.
+  std::shared_ptr<btDefaultCollisionConfiguration> configuration = SharedConfiguration();
+  btCollisionDispatcher dispatcher{configuration.get()};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, configuration.get()};
   std::vector<Slot> slots;
   // By slot index, apart from the slots so that the contact scan reads little memory.
   std::vector<uint64_t> userData;

@@ -146,6 +146,31 @@ TEST_F(AnimatorScene, ParametersAndStateAreReadableAfterLoad) {
   EXPECT_FALSE(animator.SetTrigger("jump"));      // unknown: ignored
 }
 
+TEST_F(AnimatorScene, ParameterIndexesFoundByNameReachTheSameParameters) {
+  auto& animator = Get<engine::AnimatorComponent>(SpawnThrower("zurling"));
+  const auto balls = animator.FindParameter("balls");
+  const auto moving = animator.FindParameter("moving");
+  const auto throwing = animator.FindParameter("throw");
+  ASSERT_TRUE(balls && moving && throwing);
+  EXPECT_FALSE(animator.FindParameter("jump"));
+  EXPECT_EQ(animator.GetInteger(*balls), 3);
+  EXPECT_TRUE(animator.SetInteger(*balls, 5));
+  EXPECT_EQ(animator.GetInteger("balls"), 5);
+  EXPECT_TRUE(animator.SetBool(*moving, true));
+  EXPECT_TRUE(animator.GetBool("moving"));
+  EXPECT_TRUE(animator.GetBool(*moving));
+  // Another type or an index past the last: ignored, as an unknown name is.
+  EXPECT_FALSE(animator.SetBool(*balls, true));
+  EXPECT_FALSE(animator.SetInteger(*moving, 2));
+  EXPECT_FALSE(animator.SetTrigger(99));
+  EXPECT_EQ(animator.GetInteger(99), 0);
+  EXPECT_EQ(animator.GetInteger("balls"), 5);
+  animator.SetBool(*moving, false);
+  EXPECT_TRUE(animator.SetTrigger(*throwing));
+  t.Frames(1, kFrame);
+  EXPECT_EQ(animator.CurrentStateName(), "Throw");
+}
+
 TEST_F(AnimatorScene, TriggerWaitsUntilItsOwnTransitionTakesIt) {
   auto& animator = Get<engine::AnimatorComponent>(SpawnThrower("zurling"));
   animator.SetBool("moving", true);

@@ -238,6 +238,43 @@ TEST(AnimatorExitTime, ConditionsAreCheckedFromTheExitTimeOn) {
   }
 }
 
+// After steps that take nothing, the transition is still taken on the very step
+// that first allows it: the one after a parameter changes, or the one reaching the exit time.
+TEST(AnimatorWaiting, TakesATransitionOnTheFirstStepThatAllowsIt) {
+  const auto controller = Load(R"({
+    "parameters": [{"name": "go", "type": "bool"}, {"name": "level", "type": "int"}],
+    "states": [{"name": "Wave", "length": 1, "loop": true}, {"name": "Rest", "length": 1},
+               {"name": "Jump", "length": 1}],
+    "transitions": [{"from": "any", "to": "Jump", "conditions": [{"parameter": "level", "mode": "equals", "value": 3}]},
+                    {"from": "Wave", "to": "Rest", "hasExitTime": true, "exitTime": 2.5,
+                     "conditions": [{"parameter": "go", "mode": "true"}]},
+                    {"from": "Wave", "to": "Rest", "hasExitTime": true, "exitTime": 4}]})");
+  struct Case {
+    int goAtStep;      // step before which "go" becomes true (-1: never)
+    int levelAtStep;   // step before which "level" becomes 3 (-1: never)
+    int leavesAtStep;  // the step that leaves Wave
+    const char* to;
+  };
+  // Steps of 1/8 s: the exit times 2.5 and 4 are steps 20 and 32.
+  for (const Case& c : {Case{-1, -1, 32, "Rest"}, Case{0, -1, 20, "Rest"}, Case{26, -1, 26, "Rest"},
+                        Case{-1, 7, 7, "Jump"}, Case{-1, 31, 31, "Jump"}, Case{25, 25, 25, "Jump"}}) {
+    Animator animator(controller);
+    RecordingSink sink;
+    int step = 1;
+    for (; step <= 40; ++step) {
+      animator.SetBool("go", false);  // the same value again changes nothing
+      if (step == c.goAtStep || (c.goAtStep >= 0 && step > c.goAtStep)) animator.SetBool("go", true);
+      // A value changed and changed back before the step is not seen.
+      animator.SetInteger("level", 3);
+      animator.SetInteger("level", step >= c.levelAtStep && c.levelAtStep >= 0 ? 3 : 0);
+      animator.Advance(0.125f, sink);
+      if (animator.CurrentStateName() != "Wave") break;
+    }
+    EXPECT_EQ(step, c.leavesAtStep) << "go at " << c.goAtStep << ", level at " << c.levelAtStep;
+    EXPECT_EQ(animator.CurrentStateName(), c.to) << "go at " << c.goAtStep << ", level at " << c.levelAtStep;
+  }
+}
+
 TEST(AnimatorExitTime, WithoutConditionsFiresAtTheExitTimeOfALoopingClip) {
   Animator animator(Load(R"({
     "states": [{"name": "Idle", "length": 0.5, "loop": true}, {"name": "Fidget", "length": 1}],

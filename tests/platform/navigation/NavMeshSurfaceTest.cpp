@@ -94,6 +94,23 @@ TEST_F(NavMeshSurfaceTest, RebuildingUnchangedBoxesReusesTheBakeAndAMovedBoxBake
   EXPECT_NEAR(Length(path.corners), 10.0f, 0.1f);
 }
 
+TEST_F(NavMeshSurfaceTest, EveryBuildGivesTheMeshANewVersionNoOtherSurfaceHas) {
+  FieldWithWall();
+  EXPECT_EQ(surface->MeshVersion(), 0u) << "not built yet";
+  surface->BuildNavMesh();
+  const uint64_t first = surface->MeshVersion();
+  surface->BuildNavMesh();  // the same bake again, still a new mesh
+  const uint64_t second = surface->MeshVersion();
+  engine::GameObject* other = app.Scene().CreateObject("Other");
+  app.Scene().CreateObject("Floor", other)->AddComponent<engine::BoxCollider>()->SetSize(Vec3(5.0f, 1.0f, 5.0f));
+  auto* otherSurface = other->AddComponent<engine::NavMeshSurface>();
+  otherSurface->BuildNavMesh();
+  EXPECT_NE(first, 0u);
+  EXPECT_NE(second, first);
+  EXPECT_NE(otherSurface->MeshVersion(), first);
+  EXPECT_NE(otherSurface->MeshVersion(), second);
+}
+
 TEST_F(NavMeshSurfaceTest, SurfaceWithoutGeometryWarnsAndAnswersEveryQueryEmpty) {
   surface->BuildNavMesh();
   EXPECT_TRUE(surface->Mesh().IsEmpty());
