@@ -8,7 +8,9 @@
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -36,6 +38,11 @@ constexpr int kStrays = 200;
 constexpr int kBalls = 500;
 constexpr float kStep = 0.02f;  // the scene's physics step: one per frame
 constexpr float kFieldHalf = 45.0f;
+// Strays and balls start at least this far (flat) from a crowd's root, beyond the reach
+// of its body (radius 0.6) by a stray's (0.33) or a ball's (0.35), and this far from a
+// member's slot or another stray or ball (two of these bodies, 0.33 to 0.35 each).
+constexpr float kClearOfRoot = 1.0f;
+constexpr float kClearOfBody = 0.7f;
 const char* const kKinds[] = {"Sprout", "Cinder", "Droplet", "Fernling", "Emberkit", "Rippler"};
 
 engine::ApplicationConfig Config() {
@@ -61,35 +68,41 @@ class Battle {
     for (const auto& root : Scene().Roots())
       if (root->Name().starts_with("Gameplay ")) levels.push_back(root.get());
     for (engine::GameObject* level : levels) Scene().DestroyImmediate(level);
-    // One crowd per cell of a square-ish grid over the field, so that formations do not
-    // overlap however many crowds there are; the player's crowd takes the first cell.
+    // One crowd per cell of a grid over the field, as many rows as the crowds fill, so
+    // that formations neither overlap nor leave the field however many crowds there are:
+    // a rival's formation (some 8 m wide and 9 m deep) is centred on its cell; the
+    // player's crowd has its root on its cell's centre, with room for its formation all
+    // along its walk. That is the cell nearest where the scene starts the player's crowd,
+    // so that no rival stands close to it there before it is moved (crowds that close
+    // would fight at once).
     const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(crowds))));
-    const float cell = 2.0f * kFieldHalf / static_cast<float>(columns);
+    const int rows = (crowds + columns - 1) / columns;  // no empty row: deeper cells
+    const float width = 2.0f * kFieldHalf / static_cast<float>(columns);
+    const float depth = 2.0f * kFieldHalf / static_cast<float>(rows);
     auto cellCentre = [&](int c) {
-      return engine::Vec3(-kFieldHalf + cell * (0.5f + static_cast<float>(c % columns)), 0.0f,
-                          -kFieldHalf + cell * (0.5f + static_cast<float>(c / columns)));
+      return engine::Vec3(-kFieldHalf + width * (0.5f + static_cast<float>(c % columns)), 0.0f,
+                          -kFieldHalf + depth * (0.5f + static_cast<float>(c / columns)));
     };
-    // The rivals stand before Battle is pressed, so the level counts them as its crowds.
+    const engine::Vec3 start = StartingPlayerCrowd().Owner().Position();
+    int playerCell = 0;
     for (int c = 1; c < crowds; ++c)
-      Fill(*Spawn("crowds/RivalCult", cellCentre(c))->GetComponent<zurlings::Cult>(), c);
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> spread(-kFieldHalf, kFieldHalf);
-    for (int s = 0; s < kStrays; ++s) {
-      engine::GameObject* made = Spawn(std::string("characters/zurlings/") + kKinds[s % 6],
-                                       engine::Vec3(spread(random), 0.0f, spread(random)));
-      auto* stray = made->GetComponent<zurlings::Zurling>();
-      stray->SetIsStray(true);
-      stray->SetStrayBallCost(3);
+      if (engine::FlatDistance(cellCentre(c), start) < engine::FlatDistance(cellCentre(playerCell), start))
+        playerCell = c;
+    // The rivals stand before Battle is pressed, so the level counts them as its crowds.
+    for (int c = 0; c < crowds; ++c) {
+      if (c == playerCell) continue;
+      auto& rival = *Spawn("crowds/RivalCult", cellCentre(c))->GetComponent<zurlings::Cult>();
+      CentreFormation(rival, cellCentre(c));
+      Fill(rival, c);
     }
-    for (int b = 0; b < kBalls; ++b)
-      Spawn("items/Ball", engine::Vec3(spread(random), -0.2f, spread(random)));
     Run(0.2f);
     for (engine::Button* button : Buttons())
       if (button->Owner().Name() == "BattleButton") button->Click();
     Run(3.0f);  // the board has handed its Zurlings over and the battle runs
     zurlings::Cult* player = zurlings::GameController::Instance()->PlayerCult();
-    player->Owner().SetPosition(cellCentre(0));
+    player->Owner().SetPosition(cellCentre(playerCell));
     Fill(*player, 0);
+    Scatter();
     m_Pressed = true;  // the next frame presses the finger down at kPress
     Run(6.0f);  // everything placed has run its first frames and the crowds have settled
   }
@@ -132,6 +145,70 @@ class Battle {
   }
   engine::GameObject* Spawn(const std::string& path, engine::Vec3 at) {
     return Scene().Instantiate(m_App.Assets().LoadTemplate(path), at, engine::kIdentity);
+  }
+  // Strays and balls at random over the field, each where no body stands yet: clear of
+  // every crowd's root and member slots and of the strays and balls already placed.
+  // A body born inside another is shoved out of it, and nothing here slows down (a
+  // root slides across the field for good, its members chasing their moving slots; a
+  // member lifted onto a ball stays up there, the two never at rest). No level places
+  // anything inside anything else.
+  void Scatter() {
+    struct Taken {
+      engine::Vec3 at;
+      float radius;
+    };
+    std::vector<Taken> taken;
+    for (zurlings::Cult* crowd : Crowds()) {
+      taken.push_back({crowd->Owner().Position(), kClearOfRoot});
+      const std::vector<engine::Ref<engine::GameObject>>& points = crowd->Player()->FollowPoints();
+      for (size_t i = 0; i < std::min(points.size(), crowd->Zurlings().size()); ++i)
+        if (const engine::GameObject* point = points[i].Get()) taken.push_back({point->Position(), kClearOfBody});
+    }
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> spread(-kFieldHalf, kFieldHalf);
+    auto freeSpot = [&](float height) {
+      for (;;) {
+        const engine::Vec3 at(spread(random), height, spread(random));
+        const auto inside = [&](const Taken& t) { return engine::FlatDistance(at, t.at) < t.radius; };
+        if (std::none_of(taken.begin(), taken.end(), inside)) {
+          taken.push_back({at, kClearOfBody});
+          return at;
+        }
+      }
+    };
+    for (int s = 0; s < kStrays; ++s) {
+      engine::GameObject* made = Spawn(std::string("characters/zurlings/") + kKinds[s % 6], freeSpot(0.0f));
+      auto* stray = made->GetComponent<zurlings::Zurling>();
+      stray->SetIsStray(true);
+      stray->SetStrayBallCost(3);
+    }
+    for (int b = 0; b < kBalls; ++b) Spawn("items/Ball", freeSpot(-0.2f));
+  }
+  // The player's crowd as the scene holds it, switched off until Battle is pressed, with
+  // the level's content gone and before any rival is placed: the only crowd there is.
+  zurlings::Cult& StartingPlayerCrowd() {
+    std::vector<zurlings::Cult*> crowds;
+    for (const auto& root : Scene().Roots()) root->GetComponentsInChildren(crowds, true);
+    if (crowds.size() != 1) throw std::runtime_error("the battle scene without its level should hold one crowd");
+    return *crowds.front();
+  }
+  // Puts the crowd's root where the follow points of its kPerCrowd members have their
+  // middle at `centre` (a formation trails behind its trainer, about 2 to 11 m back).
+  void CentreFormation(zurlings::Cult& crowd, engine::Vec3 centre) {
+    const zurlings::Player* trainer = crowd.Player();
+    if (!trainer || trainer->FollowPoints().size() < static_cast<size_t>(kPerCrowd))
+      throw std::runtime_error("a battle crowd without a follow point for every member");
+    crowd.Owner().SetPosition(centre);
+    engine::Vec3 low(std::numeric_limits<float>::max());
+    engine::Vec3 high(std::numeric_limits<float>::lowest());
+    for (int i = 0; i < kPerCrowd; ++i) {
+      const engine::GameObject* point = trainer->FollowPoints()[static_cast<size_t>(i)].Get();
+      if (!point) throw std::runtime_error("a follow point of a battle crowd is gone");
+      low = glm::min(low, point->Position());
+      high = glm::max(high, point->Position());
+    }
+    const engine::Vec3 middle = 0.5f * (low + high);
+    crowd.Owner().SetPosition(centre + engine::Vec3(centre.x - middle.x, 0.0f, centre.z - middle.z));
   }
   // Fills a crowd to kPerCrowd members, each placed on its follow point as the level
   // templates place them (members placed around the root walk through its body on

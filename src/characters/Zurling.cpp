@@ -56,8 +56,19 @@ void Zurling::Describe(engine::Fields<Zurling>& f) {
       .Add("m_health", &Zurling::m_health);
 }
 
+// Crowds' trigger volumes look among Zurlings for strays only (balls, chests and
+// crowd bodies have colliders of their own), so a Zurling that is no stray keeps its
+// collider out of trigger contacts: a crowd's trigger, which holds its own members,
+// then costs the physics step no test and no call for each of them.
+void Zurling::SeenByTriggersWhileStray() {
+  if (auto* collider = Owner().GetComponent<engine::Collider>()) collider->SetSeenByTriggers(m_IsStray);
+}
+
+void Zurling::Awake() { SeenByTriggersWhileStray(); }
+
 void Zurling::SetIsStray(bool stray) {
   m_IsStray = stray;
+  SeenByTriggersWhileStray();
   if (stray) return;
   OnStrayCollected.Raise(*this);
   if (ObjectIndicatorHandler* indicators = ObjectIndicatorHandler::Instance()) indicators->UnsubscribeZurling(*this);

@@ -96,6 +96,7 @@ class Zurling : public engine::Component {
   // Zurling is deactivated or destroyed first.
   engine::TimerHandle DelayCall(std::function<void()> _CallBack, float _delay);
 
+  void Awake() override;
   void Start() override;
   void Update() override;
 
@@ -114,6 +115,8 @@ class Zurling : public engine::Component {
   engine::Event<int> OnZurlingGetDamage;
 
  private:
+  // Lets trigger volumes see the collider only while the Zurling is a stray.
+  void SeenByTriggersWhileStray();
   void OnSpawned();
   void OnSpellCast();
   void OnDied();

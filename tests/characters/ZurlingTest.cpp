@@ -10,6 +10,7 @@
 #include "characters/ZurlingEventTrigger.h"
 #include "platform/animation/AnimatorComponent.h"
 #include "platform/content/AssetLoader.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/WorldText.h"
 
@@ -95,6 +96,26 @@ TEST(ZurlingLabel, AStrayKeepsTheCostOfItsFirstFrame) {
   z.SetStrayBallCost(1);
   s.RunFor(0.1f);
   EXPECT_EQ(LabelOf(z), "T: 2G: 3\nBall: 4");
+}
+
+// ---- trigger volumes
+
+TEST(ZurlingTriggers, OnlyAStraysColliderIsSeenByTriggerVolumes) {
+  ZurlingScene s;
+  Zurling& member = s.Spawn(TestZurling().Name("Member").Kind(1, 1));
+  Zurling& stray = s.Spawn(TestZurling().Name("Stray").Kind(1, 1).Stray(2), engine::Vec3(5.0f, 0.0f, 0.0f));
+  s.Frame();
+  auto seen = [](const Zurling& z) {
+    const engine::Collider* collider = z.Owner().GetComponent<engine::Collider>();
+    return collider != nullptr && collider->SeenByTriggers();
+  };
+  EXPECT_FALSE(seen(member));
+  EXPECT_TRUE(seen(stray));
+
+  stray.SetIsStray(false);  // caught
+  member.SetIsStray(true);
+  EXPECT_FALSE(seen(stray));
+  EXPECT_TRUE(seen(member));
 }
 
 // ---- health

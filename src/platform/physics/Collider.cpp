@@ -13,6 +13,12 @@ void Collider::SetIsTrigger(bool isTrigger) {
   if (m_Slot != kNotInWorld) System()->TriggerChanged(*this);
 }
 
+void Collider::SetSeenByTriggers(bool seen) {
+  if (m_SeenByTriggers == seen) return;
+  m_SeenByTriggers = seen;
+  if (m_Slot != kNotInWorld) System()->SeenByTriggersChanged(*this);
+}
+
 void Collider::SetCenter(Vec3 center) {
   m_Center = center;
   ShapeChanged();

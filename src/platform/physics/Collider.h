@@ -25,6 +25,13 @@ class Collider : public Component {
   // Switches between trigger and solid; contacts of the old kind exit and those
   // of the new kind enter on the next physics step.
   void SetIsTrigger(bool isTrigger);
+  // False keeps the collider out of every trigger's contacts (its own, if it is
+  // one, included); solid contacts and ray casts are as usual. For volumes no
+  // trigger has a use for: the physics step then spares their tests and calls.
+  // A change reaches the world at once: trigger contacts it ends exit on the
+  // next physics step, those it allows enter.
+  bool SeenByTriggers() const { return m_SeenByTriggers; }
+  void SetSeenByTriggers(bool seen);
   // Offset of the volume from the object's origin, in the object's space.
   Vec3 Center() const { return m_Center; }
   // Takes effect at once: the collider leaves and joins the world again.
@@ -39,10 +46,12 @@ class Collider : public Component {
   void OnDisable() override;
 
  protected:
-  // Lists the fields every collider shares ("IsTrigger", "Center").
+  // Lists the fields every collider shares ("IsTrigger", "Center", "SeenByTriggers").
   template <class T>
   static void DescribeCollider(Fields<T>& f) {
-    f.Add("IsTrigger", &Collider::m_IsTrigger).Add("Center", &Collider::m_Center);
+    f.Add("IsTrigger", &Collider::m_IsTrigger)
+        .Add("Center", &Collider::m_Center)
+        .Add("SeenByTriggers", &Collider::m_SeenByTriggers);
   }
   // Shape changes made by game code: rejoins the world when the collider is in it.
   void ShapeChanged();
@@ -54,6 +63,7 @@ class Collider : public Component {
   PhysicsSystem* System() const;
 
   bool m_IsTrigger = false;
+  bool m_SeenByTriggers = true;
   Vec3 m_Center{0.0f};
   uint32_t m_Slot = kNotInWorld;  // the system's record of this collider while in the world
 };

@@ -52,6 +52,9 @@ struct ColliderDesc {
   MotionType motion = MotionType::Static;
   float mass = 1.0f;       // kg, > 0; used while the collider is dynamic
   bool isTrigger = false;  // reports overlaps, never pushes or is pushed
+  // False: pairs with no trigger at all (a volume no trigger has a use for); its
+  // collisions and ray casts are as usual.
+  bool seenByTriggers = true;
   bool useGravity = true;  // dynamic only
   // Dynamic only, per world axis: contacts never move it along a frozen axis; it
   // moves there only by teleports and moves (a crowd that game code walks and

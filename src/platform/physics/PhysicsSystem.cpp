@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -21,6 +22,9 @@ uint32_t SlotGeneration(uint64_t userData) { return static_cast<uint32_t>(userDa
 
 bool IsExit(ContactEventType type) {
   return type == ContactEventType::TriggerExit || type == ContactEventType::CollisionExit;
+}
+bool IsStay(ContactEventType type) {
+  return type == ContactEventType::TriggerStay || type == ContactEventType::CollisionStay;
 }
 bool IsTrigger(ContactEventType type) {
   return type == ContactEventType::TriggerEnter || type == ContactEventType::TriggerStay ||
@@ -59,12 +63,15 @@ void PhysicsSystem::Join(Collider& collider) {
   } else {
     index = static_cast<uint32_t>(m_Slots.size());
     m_Slots.emplace_back();
+    m_SlotRests.emplace_back();
   }
   Slot& slot = m_Slots[index];
+  SlotRest& rest = m_SlotRests[index];
 
   ColliderDesc desc;
   desc.shape = collider.Shape();
   desc.isTrigger = collider.IsTrigger();
+  desc.seenByTriggers = collider.SeenByTriggers();
   desc.position = object.Position();
   desc.rotation = object.Rotation();
   desc.scale = object.LossyScale();
@@ -76,7 +83,7 @@ void PhysicsSystem::Join(Collider& collider) {
     desc.freezePosition = body->FreezePosition();
   }
   try {
-    slot.id = m_World.AddCollider(desc);
+    rest.id = m_World.AddCollider(desc);
   } catch (const std::invalid_argument& error) {
     // A zero size or scale (an object shrunk to nothing by a tween) must not stop
     // the game: the collider simply takes no part until it joins again.
@@ -86,13 +93,13 @@ void PhysicsSystem::Join(Collider& collider) {
   }
   slot.collider = &collider;
   slot.object = &object;
-  slot.body = body;
   slot.bodyObject = body && &body->Owner() != &object ? &body->Owner() : nullptr;
-  slot.lead = lead;
-  slot.sweeping = false;
-  slot.position = desc.position;
-  slot.rotation = desc.rotation;
-  slot.scale = desc.scale;
+  rest.body = body;
+  rest.lead = lead;
+  rest.sweeping = false;
+  rest.position = desc.position;
+  rest.rotation = desc.rotation;
+  rest.scale = desc.scale;
   collider.m_Slot = index;
   if (lead) body->m_LeadSlot = index;
   Watch(index);
@@ -129,7 +136,11 @@ void PhysicsSystem::Rejoin(Collider& collider) {
 }
 
 void PhysicsSystem::TriggerChanged(Collider& collider) {
-  m_World.SetIsTrigger(m_Slots[collider.m_Slot].id, collider.IsTrigger());
+  m_World.SetIsTrigger(m_SlotRests[collider.m_Slot].id, collider.IsTrigger());
+}
+
+void PhysicsSystem::SeenByTriggersChanged(Collider& collider) {
+  m_World.SetSeenByTriggers(m_SlotRests[collider.m_Slot].id, collider.SeenByTriggers());
 }
 
 void PhysicsSystem::BodiesChangedUnder(GameObject& root) {
@@ -144,11 +155,11 @@ void PhysicsSystem::BodiesChangedUnder(GameObject& root) {
 }
 
 Rigidbody* PhysicsSystem::BodyOf(const Collider& collider) const {
-  return collider.m_Slot == Collider::kNotInWorld ? nullptr : m_Slots[collider.m_Slot].body;
+  return collider.m_Slot == Collider::kNotInWorld ? nullptr : m_SlotRests[collider.m_Slot].body;
 }
 
 ColliderId PhysicsSystem::LeadId(const Rigidbody& body) const {
-  return body.m_LeadSlot == Rigidbody::kNoLead ? ColliderId{} : m_Slots[body.m_LeadSlot].id;
+  return body.m_LeadSlot == Rigidbody::kNoLead ? ColliderId{} : m_SlotRests[body.m_LeadSlot].id;
 }
 
 void PhysicsSystem::Remove(Collider& collider, bool notifySelf) {
@@ -156,11 +167,13 @@ void PhysicsSystem::Remove(Collider& collider, bool notifySelf) {
   if (index == Collider::kNotInWorld) return;
   Unwatch(index);
   Slot& slot = m_Slots[index];
-  m_World.RemoveCollider(slot.id);
-  if (slot.lead) slot.body->m_LeadSlot = Rigidbody::kNoLead;
+  SlotRest& rest = m_SlotRests[index];
+  m_World.RemoveCollider(rest.id);
+  if (rest.lead) rest.body->m_LeadSlot = Rigidbody::kNoLead;
   const Side self{&collider, slot.object, slot.bodyObject, std::nullopt, &collider};
   const SlotKey leaving{index, slot.generation};
   slot = Slot{};
+  rest = SlotRest{};
   slot.generation = leaving.generation + 1;
   m_FreeSlots.push_back(index);
   collider.m_Slot = Collider::kNotInWorld;
@@ -182,8 +195,9 @@ void PhysicsSystem::Remove(Collider& collider, bool notifySelf) {
     if (!isA && !isB) return;
     const SlotKey other = isA ? contact.slotB : contact.slotA;
     if (!IsCurrent(other)) return;  // that side left first and ended the contact then
-    ended.push_back({SideOf(other.index), contact.trigger, contact.point, isA ? contact.normal : -contact.normal});
+    ended.push_back({SideOf(other), contact.trigger, contact.point, isA ? contact.normal : -contact.normal});
   };
+  for (size_t i = 0; i < m_ContactsKept; ++i) collect(m_Contacts[i]);
   for (const Contact& contact : m_NewContacts) collect(contact);
   for (size_t i = m_ContactCursor; i < m_Contacts.size(); ++i) collect(m_Contacts[i]);
   // Nothing is told while the scene unloads: every object is going anyway.
@@ -204,9 +218,13 @@ const PhysicsSystem::Slot* PhysicsSystem::Resolve(uint64_t userData) const {
 
 bool PhysicsSystem::HasNotGone(const Side& side) { return side.left.Get() != nullptr; }
 
-PhysicsSystem::Side PhysicsSystem::SideOf(uint32_t index) const {
-  const Slot& slot = m_Slots[index];
-  return Side{slot.collider, slot.object, slot.bodyObject, SlotKey{index, slot.generation}, nullptr};
+PhysicsSystem::SlotKey PhysicsSystem::KeyOf(uint64_t userData) {
+  return SlotKey{SlotIndex(userData), SlotGeneration(userData)};
+}
+
+PhysicsSystem::Side PhysicsSystem::SideOf(SlotKey key) const {
+  const Slot& slot = m_Slots[key.index];
+  return Side{slot.collider, slot.object, slot.bodyObject, key, nullptr};
 }
 
 // ---- stepping
@@ -227,7 +245,7 @@ void PhysicsSystem::ApplySweeps() {
       m_Sweeps[kept++] = ref;  // waits until the body has a collider in the world again
       continue;
     }
-    Slot& slot = m_Slots[body->m_LeadSlot];
+    SlotRest& slot = m_SlotRests[body->m_LeadSlot];
     if (body->m_PendingPosition) m_World.MovePosition(slot.id, *body->m_PendingPosition);
     if (body->m_PendingRotation) m_World.MoveRotation(slot.id, *body->m_PendingRotation);
     body->m_PendingPosition.reset();
@@ -253,9 +271,9 @@ void PhysicsSystem::SyncMovedTransforms(bool bodyMoves) {
     const Quat rotation = object->Rotation();
     const Vec3 scale = object->LossyScale();
     for (uint32_t index = first->second; index != kNoSlot; index = m_Slots[index].nextOnObject) {
-      Slot& slot = m_Slots[index];
-      if (scale != slot.scale && !Resize(slot, scale)) {
-        m_Shrunk.emplace_back(slot.collider);
+      SlotRest& slot = m_SlotRests[index];
+      if (scale != slot.scale && !Resize(index, scale)) {
+        m_Shrunk.emplace_back(m_Slots[index].collider);
         continue;
       }
       if (position != slot.position || rotation != slot.rotation) {
@@ -273,15 +291,16 @@ void PhysicsSystem::SyncMovedTransforms(bool bodyMoves) {
   if (bodyMoves) ApplySweeps();
 }
 
-bool PhysicsSystem::Resize(Slot& slot, Vec3 scale) {
+bool PhysicsSystem::Resize(uint32_t index, Vec3 scale) {
+  const Slot& slot = m_Slots[index];
   try {
-    m_World.SetShape(slot.id, slot.collider->Shape(), scale);
+    m_World.SetShape(m_SlotRests[index].id, slot.collider->Shape(), scale);
   } catch (const std::invalid_argument& error) {
     // As when joining: an object scaled to nothing takes no part until it joins again.
     m_Scene.App().Log().Write("physics: collider on '" + slot.object->Name() + "' left the world: " + error.what());
     return false;
   }
-  slot.scale = scale;
+  m_SlotRests[index].scale = scale;
   return true;
 }
 
@@ -296,13 +315,13 @@ void PhysicsSystem::PullBodies() {
   std::sort(m_Pulls.begin(), m_Pulls.end());
   m_Pulls.erase(std::unique(m_Pulls.begin(), m_Pulls.end()), m_Pulls.end());
   for (uint32_t index : m_Pulls) {
-    Slot& slot = m_Slots[index];
-    if (!slot.collider || !slot.lead) continue;
+    SlotRest& slot = m_SlotRests[index];
+    if (!m_Slots[index].collider || !slot.lead) continue;
     if (!slot.sweeping && (m_World.IsAsleep(slot.id) || slot.body->IsKinematic())) continue;  // left where it was
     slot.sweeping = false;
     const auto transform = m_World.GetTransform(slot.id);
     if (transform && (transform->position != slot.position || transform->rotation != slot.rotation)) {
-      GameObject& object = *slot.object;
+      GameObject& object = *m_Slots[index].object;
       object.SetPosition(transform->position);
       object.SetRotation(transform->rotation);
       // Read back: the object's own arithmetic decides what "unmoved" means next step.
@@ -326,25 +345,88 @@ void PhysicsSystem::CarryContactsBefore(const ContactEvent& event) {
   }
 }
 
+// Inline in the loop below: per side it costs a few loads and the hook's call.
+[[gnu::always_inline]] inline bool PhysicsSystem::StayQuickly(SlotKey receiver, SlotKey other,
+                                                              const ContactEvent& event, bool towardsB) {
+  const Slot& slot = m_Slots[receiver.index];
+  if (slot.generation != receiver.generation) return true;  // it left during an earlier hook; its exits went out then
+  const uint64_t changes = ComponentChanges();
+  const Hearers& hearers = slot.hearers;
+  if (hearers.changes != changes || hearers.count > 1 || slot.bodyObject) [[unlikely]] return false;
+  if (hearers.count == 0 || !hearers.first->IsActiveAndEnabled()) return true;
+  const Slot& otherSlot = m_Slots[other.index];
+  if (otherSlot.generation != other.generation) return true;  // it left during an earlier hook
+  Component& hearer = *hearers.first;
+  GameObject& object = *slot.object;  // read now: a hook may add colliders, and move the slots
+  const uint32_t after = hearers.firstIndex + 1;
+  if (event.type == ContactEventType::TriggerStay) {
+    hearer.OnTriggerStay(*otherSlot.collider);
+  } else {
+    hearer.OnCollisionStay(
+        Collision{otherSlot.collider, otherSlot.object, event.point, towardsB ? -event.normal : event.normal});
+  }
+  // A hook that added a component to the object lets it hear at once.
+  if (ComponentChanges() != changes) [[unlikely]]
+    HearOnFrom(object, after, receiver, other, event, towardsB);
+  return true;
+}
+
+void PhysicsSystem::HearOnFrom(GameObject& object, size_t next, SlotKey receiver, SlotKey other,
+                               const ContactEvent& event, bool towardsB) {
+  CallOnFrom(object, next, SideOf(receiver), SideOf(other), event.type, event.point,
+             towardsB ? -event.normal : event.normal);
+}
+
 void PhysicsSystem::DeliverEvents() {
-  // Hooks may remove colliders meanwhile; Remove reads the contacts from both
+  // Hooks may remove colliders meanwhile; Remove reads the contacts from the
   // lists, so each event updates them before its hooks are called.
   const std::vector<ContactEvent>& events = m_World.Events();
   m_NewContacts.clear();
   m_ContactCursor = 0;
+  m_ContactsKept = 0;
+  size_t next = 0;
+  // Mostly every event is a stay of the pair next in the list, in the same
+  // order as in the last step: that pair's entry is brought up to date where it
+  // is, and nothing is copied.
+  for (; next < events.size(); ++next) {
+    const ContactEvent& event = events[next];
+    if (m_ContactCursor == m_Contacts.size() || !IsStay(event.type)) break;
+    Contact& contact = m_Contacts[m_ContactCursor];
+    if (contact.a != event.a || contact.b != event.b) break;
+    const SlotKey a = contact.slotA;
+    const SlotKey b = contact.slotB;
+    if (!IsCurrent(a) || !IsCurrent(b)) break;  // one side has left already
+    // Written only when changed: a contact at rest then leaves its line clean.
+    if (std::memcmp(&contact.point, &event.point, sizeof(Vec3)) != 0) contact.point = event.point;
+    if (std::memcmp(&contact.normal, &event.normal, sizeof(Vec3)) != 0) contact.normal = event.normal;
+    m_ContactsKept = ++m_ContactCursor;
+    if (!StayQuickly(a, b, event, false)) Deliver(SideOf(a), SideOf(b), event.type, event.point, event.normal);
+    if (!StayQuickly(b, a, event, true)) Deliver(SideOf(b), SideOf(a), event.type, event.point, -event.normal);
+  }
+  if (next == events.size()) {
+    // Entries left without an event can only be those whose colliders have gone.
+    const auto stale = [this](const Contact& c) { return !IsCurrent(c.slotA) || !IsCurrent(c.slotB); };
+    const auto unmatched = m_Contacts.begin() + static_cast<std::ptrdiff_t>(m_ContactCursor);
+    m_Contacts.erase(std::remove_if(unmatched, m_Contacts.end(), stale), m_Contacts.end());
+    m_ContactCursor = 0;
+    m_ContactsKept = 0;
+    return;
+  }
+  // Otherwise the entries kept so far start the new list, and the rest is merged in.
+  m_NewContacts.assign(m_Contacts.begin(), m_Contacts.begin() + static_cast<std::ptrdiff_t>(m_ContactsKept));
+  m_ContactsKept = 0;
   const auto isNext = [this](const ContactEvent& event) {
     return m_ContactCursor < m_Contacts.size() && m_Contacts[m_ContactCursor].a == event.a &&
            m_Contacts[m_ContactCursor].b == event.b;
   };
-  for (const ContactEvent& event : events) {
+  for (; next < events.size(); ++next) {
+    const ContactEvent& event = events[next];
     // Mostly the pairs of the last step come again in the same order.
     if (!isNext(event)) CarryContactsBefore(event);
     if (isNext(event)) ++m_ContactCursor;  // replaced below, or ended by an exit
     if (!Resolve(event.userDataA) || !Resolve(event.userDataB)) continue;  // one side has left already
-    const uint32_t a = SlotIndex(event.userDataA);
-    const uint32_t b = SlotIndex(event.userDataB);
-    const Side sideA = SideOf(a);
-    const Side sideB = SideOf(b);
+    const Side sideA = SideOf(KeyOf(event.userDataA));
+    const Side sideB = SideOf(KeyOf(event.userDataB));
     if (!IsExit(event.type)) {
       // Filled in place: a temporary copied in would be written in small pieces and
       // read back whole, which stalls the processor on every event.
@@ -416,17 +498,17 @@ void PhysicsSystem::CallOn(GameObject& object, bool bodySide, const Side& receiv
     const uint64_t changes = ComponentChanges();
     const uint32_t index = receiver.key->index;
     {
-      Slot& slot = m_Slots[index];
-      Hearers& hearers = bodySide ? slot.bodyHearers : slot.hearers;
-      if (hearers.changes != changes) Gather(object, hearers, bodySide ? slot.moreBodyHearers : slot.moreHearers, changes);
+      SlotRest& rest = m_SlotRests[index];
+      Hearers& hearers = bodySide ? rest.bodyHearers : m_Slots[index].hearers;
+      if (hearers.changes != changes) Gather(object, hearers, bodySide ? rest.moreBodyHearers : rest.moreHearers, changes);
     }
     for (uint32_t k = 0;; ++k) {
       // Re-read each time: a hook may add colliders, and the slots with them.
-      const Slot& slot = m_Slots[index];
-      const Hearers& hearers = bodySide ? slot.bodyHearers : slot.hearers;
+      const SlotRest& rest = m_SlotRests[index];
+      const Hearers& hearers = bodySide ? rest.bodyHearers : m_Slots[index].hearers;
       if (k == hearers.count) return;
       const Hearer hearer =
-          k == 0 ? Hearer{hearers.first, hearers.firstIndex} : (bodySide ? slot.moreBodyHearers : slot.moreHearers)[k - 1];
+          k == 0 ? Hearer{hearers.first, hearers.firstIndex} : (bodySide ? rest.moreBodyHearers : rest.moreHearers)[k - 1];
       if (hearer.component->IsActiveAndEnabled()) {
         // Either side may have left during an earlier hook; its exits went out then.
         if (!IsLive(receiver) || !IsLive(other)) return;

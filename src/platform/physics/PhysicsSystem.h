@@ -81,7 +81,8 @@ class PhysicsSystem final : public SceneSystem {
     uint32_t firstIndex = 0;
     uint32_t count = 0;
   };
-  // Laid out so that what every contact reads (up to bodyObject) fills one cache line.
+  // The record of one collider in the world: what every contact reads, one cache
+  // line each, side by side (the rest is in the SlotRest of the same index).
   struct alignas(64) Slot {
     Collider* collider = nullptr;  // null while free
     GameObject* object = nullptr;  // the collider's object
@@ -89,7 +90,11 @@ class PhysicsSystem final : public SceneSystem {
     uint32_t nextOnObject = kNoSlot;  // the next slot of a collider on the same object
     Hearers hearers;                  // of the collider's object
     Ref<GameObject> bodyObject;       // set when the body sits on a parent of the collider's object
-    Rigidbody* body = nullptr;        // null: static
+  };
+  // The rest of a slot's record: for the transform sync, the sweeps and the
+  // contacts told in full.
+  struct SlotRest {
+    Rigidbody* body = nullptr;  // null: static
     ColliderId id;
     bool lead = false;      // the collider simulated for its body
     bool sweeping = false;  // a MovePosition / MoveRotation of the body is under way this step
@@ -131,6 +136,7 @@ class PhysicsSystem final : public SceneSystem {
   void Leave(Collider& collider);
   void Rejoin(Collider& collider);
   void TriggerChanged(Collider& collider);
+  void SeenByTriggersChanged(Collider& collider);
   // A Rigidbody under root came or went: its colliders join again with their new body.
   void BodiesChangedUnder(GameObject& root);
   Rigidbody* BodyOf(const Collider& collider) const;
@@ -148,7 +154,10 @@ class PhysicsSystem final : public SceneSystem {
     return side.key ? IsCurrent(*side.key) : HasNotGone(side);
   }
   static bool HasNotGone(const Side& side);
-  Side SideOf(uint32_t index) const;
+  // The party the key names, as it is now (a stale key names one that has left).
+  Side SideOf(SlotKey key) const;
+  // The slot key a world userData carries.
+  static SlotKey KeyOf(uint64_t userData);
   // A body asked for a MovePosition / MoveRotation in the next step.
   void SweepRequested(Rigidbody& body);
   // Links the slot to its object, which the scene then reports when it moves.
@@ -160,11 +169,19 @@ class PhysicsSystem final : public SceneSystem {
   void ApplySweeps();
   // Gives the world the collider's shape at the object's new world scale; false
   // when that scale leaves no volume (the collider must then leave the world).
-  bool Resize(Slot& slot, Vec3 scale);
+  bool Resize(uint32_t index, Vec3 scale);
   void PullBodies();
   void DeliverEvents();
   // Moves the still-current contacts that come before the event into the new list.
   void CarryContactsBefore(const ContactEvent& event);
+  // The stay of a pair kept in place, told to the receiver when it needs nothing
+  // more than its object's one hearer as gathered (the common case); false when
+  // it needs the full Deliver. Both keys were current when the event came up.
+  // towardsB: the receiver is b, so the event's normal is turned round.
+  bool StayQuickly(SlotKey receiver, SlotKey other, const ContactEvent& event, bool towardsB);
+  // After a quick stay's hook added or removed components: the object's components from `next` on hear it.
+  void HearOnFrom(GameObject& object, size_t next, SlotKey receiver, SlotKey other, const ContactEvent& event,
+                  bool towardsB);
   // Calls the hook of `type` on the receiver's objects about `other`; normal points at the receiver.
   void Deliver(const Side& receiver, const Side& other, ContactEventType type, Vec3 point, Vec3 normal);
   // Calls the hook on the object's components that have contact hooks: from the
@@ -184,15 +201,21 @@ class PhysicsSystem final : public SceneSystem {
   Scene& m_Scene;
   PhysicsWorld m_World;
   std::vector<Slot> m_Slots;
+  std::vector<SlotRest> m_SlotRests;  // by the same index
   std::vector<uint32_t> m_FreeSlots;
-  // The pairs touching now: m_NewContacts, then m_Contacts from m_ContactCursor
-  // on. Both lists keep the order of the world's events, so that each step
-  // merges its events into them in one pass without a lookup per event; between
-  // steps m_NewContacts is empty. Entries whose slots went stale are dropped
-  // at the next merge.
+  // The pairs touching now: the first m_ContactsKept of m_Contacts, then
+  // m_NewContacts, then m_Contacts from m_ContactCursor on. The lists keep the
+  // order of the world's events, so that each step merges its events into them
+  // in one pass without a lookup per event. While the events are the stays of
+  // the listed pairs in their order, entries are brought up to date in place
+  // (m_ContactsKept == m_ContactCursor, m_NewContacts empty); from the first
+  // other event on, the rest is merged into m_NewContacts. Between steps
+  // m_Contacts holds them all. Entries whose slots went stale are dropped at
+  // the next merge and skipped by whoever reads them before.
   std::vector<Contact> m_Contacts;
   std::vector<Contact> m_NewContacts;
   size_t m_ContactCursor = 0;
+  size_t m_ContactsKept = 0;
   // The first slot of each object with a collider in the world (further ones by nextOnObject).
   std::unordered_map<const GameObject*, uint32_t> m_FirstSlotOf;
   std::vector<Ref<GameObject>> m_Moved;  // reused: the scene's moved objects of this step

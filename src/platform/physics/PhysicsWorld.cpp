@@ -31,23 +31,23 @@ std::optional<glm::quat> Normalised(glm::quat q) {
   return q / length;
 }
 
-// Static colliders never pair with each other; everything else pairs.
+// Static colliders never pair with each other; a collider not seen by triggers
+// never pairs with a trigger; everything else pairs. Bullet pairs two colliders
+// when each one's group meets the other's mask, so triggers carry a group of
+// their own (which ray casts, asking for every group, still meet).
 struct Filter {
   int group;
   int mask;
 };
 
-Filter FilterFor(MotionType motion) {
+Filter FilterFor(MotionType motion, bool isTrigger, bool seenByTriggers) {
   using Proxy = btBroadphaseProxy;
-  switch (motion) {
-    case MotionType::Static:
-      return {Proxy::StaticFilter, Proxy::AllFilter ^ Proxy::StaticFilter};
-    case MotionType::Kinematic:
-      return {Proxy::KinematicFilter, Proxy::AllFilter};
-    case MotionType::Dynamic:
-    default:
-      return {Proxy::DefaultFilter, Proxy::AllFilter};
-  }
+  Filter filter{Proxy::DefaultFilter, Proxy::AllFilter};
+  if (motion == MotionType::Static) filter = {Proxy::StaticFilter, Proxy::AllFilter ^ Proxy::StaticFilter};
+  if (motion == MotionType::Kinematic) filter = {Proxy::KinematicFilter, Proxy::AllFilter};
+  if (isTrigger) filter.group = Proxy::SensorTrigger;
+  if (!seenByTriggers) filter.mask &= ~Proxy::SensorTrigger;
+  return filter;
 }
 
 // Wakes every movable body whose bounds meet the given box, so that bodies
@@ -109,6 +109,7 @@ struct PhysicsWorld::State {
     MotionType motion = MotionType::Static;
     bool alive = false;
     bool enabled = false;
+    bool seenByTriggers = true;
     PendingMove move;
   };
 
@@ -141,17 +142,39 @@ struct PhysicsWorld::State {
   }
   static bool IsTrigger(const btCollisionObject& object) { return !object.hasContactResponse(); }
 
+  Filter FilterOf(const Slot& slot) const { return FilterFor(slot.motion, IsTrigger(*slot.body), slot.seenByTriggers); }
+
   void AddToWorld(Slot& slot) {
-    const Filter filter = FilterFor(slot.motion);
+    const Filter filter = FilterOf(slot);
     world.addRigidBody(slot.body.get(), filter.group, filter.mask);
     slot.enabled = true;
   }
 
-  void WakeOverlapping(const btRigidBody& body) {
+  // Gives an enabled collider the filter its settings now ask for. Bullet reads the
+  // filter only when it finds pairs, so the collider's pairs are dropped and found
+  // again at once under the new one; those that still touch go on touching.
+  void Refilter(Slot& slot) {
+    btBroadphaseProxy* proxy = slot.body->getBroadphaseHandle();
+    const Filter filter = FilterOf(slot);
+    if (proxy->m_collisionFilterGroup == filter.group && proxy->m_collisionFilterMask == filter.mask) return;
+    proxy->m_collisionFilterGroup = filter.group;
+    proxy->m_collisionFilterMask = filter.mask;
+    world.refreshBroadphaseProxy(slot.body.get());
+  }
+
+  struct Bounds {
     btVector3 low;
     btVector3 high;
-    body.getCollisionShape()->getAabb(body.getWorldTransform(), low, high);
-    WakeWithin(body, low, high);
+  };
+  static Bounds BoundsOf(const btRigidBody& body) {
+    Bounds bounds;
+    body.getCollisionShape()->getAabb(body.getWorldTransform(), bounds.low, bounds.high);
+    return bounds;
+  }
+
+  void WakeOverlapping(const btRigidBody& body) {
+    const Bounds bounds = BoundsOf(body);
+    WakeWithin(body, bounds.low, bounds.high);
   }
 
   void WakeWithin(const btRigidBody& body, const btVector3& low, const btVector3& high) {
@@ -159,15 +182,29 @@ struct PhysicsWorld::State {
     broadphase.aabbTest(low, high, wake);
   }
 
-  // Wakes what the body's volume met before (the bounds low..high) and what it meets
-  // now, in one query over both: the wake is the costliest part of moving a body.
-  void WakeBeforeAndNow(const btRigidBody& body, btVector3 low, btVector3 high) {
+  // Gives the broadphase the bounds of a body just placed (its interpolation
+  // transform set to its world transform), as btCollisionWorld::updateSingleAabb does,
+  // and wakes what its volume met before (when given) and what it meets now, in one
+  // query over both: the wake is the costliest part of moving a body. The shape's
+  // bounds are taken once for both, where Bullet's update alone would take them
+  // twice for a dynamic body (once more for its sweep, the same bounds here).
+  void PlaceInBroadphase(btRigidBody& body, std::optional<Bounds> before) {
     btVector3 nowLow;
     btVector3 nowHigh;
     body.getCollisionShape()->getAabb(body.getWorldTransform(), nowLow, nowHigh);
-    low.setMin(nowLow);
-    high.setMax(nowHigh);
-    WakeWithin(body, low, high);
+    const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    const btVector3 boundsLow = nowLow - margin;
+    const btVector3 boundsHigh = nowHigh + margin;
+    if (body.isStaticObject() || (boundsHigh - boundsLow).length2() < btScalar(1e12)) {
+      broadphase.setAabb(body.getBroadphaseHandle(), boundsLow, boundsHigh, &dispatcher);
+    } else {
+      world.updateSingleAabb(&body);  // Bullet's own handling of a body grown out of all bounds
+    }
+    if (!body.isStaticObject()) body.activate(true);
+    if (!before) return;
+    before->low.setMin(nowLow);
+    before->high.setMax(nowHigh);
+    WakeWithin(body, before->low, before->high);
   }
 
   // The body's transform for a collider origin: the body sits at the shape centre.
@@ -193,15 +230,11 @@ struct PhysicsWorld::State {
     // what it reaches, so that their contacts end or begin at the next step
     // rather than whenever Bullet's broadphase clean-up comes to them; none
     // needs waking when nothing moves.
-    const bool moves = !(transform == body.getWorldTransform());
-    btVector3 low;
-    btVector3 high;
-    if (moves) body.getCollisionShape()->getAabb(body.getWorldTransform(), low, high);
+    std::optional<Bounds> before;
+    if (!(transform == body.getWorldTransform())) before = BoundsOf(body);
     body.setWorldTransform(transform);
     body.setInterpolationWorldTransform(transform);  // a kinematic teleport implies no velocity
-    world.updateSingleAabb(&body);
-    if (!body.isStaticObject()) body.activate(true);
-    if (moves) WakeBeforeAndNow(body, low, high);
+    PlaceInBroadphase(body, before);
   }
 
   void ApplyPendingMoves() {
@@ -352,6 +385,7 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
   slot.centre = built.centre;
   slot.mass = desc.motion == MotionType::Static ? 0.0f : desc.mass;
   slot.motion = desc.motion;
+  slot.seenByTriggers = desc.seenByTriggers;
   slot.alive = true;
   slot.move = State::PendingMove{};
   state.userData[index] = desc.userData;
@@ -367,9 +401,7 @@ bool PhysicsWorld::SetShape(ColliderId id, const ColliderShape& shape, glm::vec3
   BuiltShape built = BuildColliderShape(shape, scale, state.userData[id.index]);
   btRigidBody& body = *slot->body;
   const ColliderTransform origin = State::ColliderTransformOf(*slot);
-  btVector3 low;
-  btVector3 high;
-  body.getCollisionShape()->getAabb(body.getWorldTransform(), low, high);
+  const State::Bounds before = State::BoundsOf(body);
   body.setCollisionShape(built.shape.get());
   if (slot->motion == MotionType::Dynamic) {
     btVector3 inertia(0, 0, 0);
@@ -387,9 +419,7 @@ bool PhysicsWorld::SetShape(ColliderId id, const ColliderShape& shape, glm::vec3
   // on the next step, so a pair that still touches goes on touching.
   state.world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(),
                                                                              &state.dispatcher);
-  state.world.updateSingleAabb(&body);
-  if (!body.isStaticObject()) body.activate(true);
-  state.WakeBeforeAndNow(body, low, high);
+  state.PlaceInBroadphase(body, before);
   return true;
 }
 
@@ -438,8 +468,23 @@ bool PhysicsWorld::SetIsTrigger(ColliderId id, bool isTrigger) {
   body.setCollisionFlags(isTrigger ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE
                                    : flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
   if (slot->enabled) {
+    state.Refilter(*slot);
     if (!body.isStaticObject()) body.activate(true);
     state.WakeOverlapping(body);
+  }
+  return true;
+}
+
+bool PhysicsWorld::SetSeenByTriggers(ColliderId id, bool seen) {
+  State& state = *m_State;
+  State::Slot* slot = state.Find(id);
+  if (slot == nullptr) return false;
+  if (slot->seenByTriggers == seen) return true;
+  slot->seenByTriggers = seen;
+  if (slot->enabled) {
+    state.Refilter(*slot);
+    if (!slot->body->isStaticObject()) slot->body->activate(true);
+    state.WakeOverlapping(*slot->body);
   }
   return true;
 }

@@ -25,7 +25,8 @@ struct ColliderTransform {
 // Contacts and their events:
 // - Static colliders never pair with each other. Every other pair may touch.
 // - A pair is a trigger pair when either side is a trigger; otherwise it is a
-//   collision pair. Kinematic and static colliders do not push each other, but
+//   collision pair. A collider not seen by triggers takes part in no trigger
+//   pair (its collision pairs are kept). Kinematic and static colliders do not push each other, but
 //   their touching is still reported as a collision.
 // - "Touching" means Bullet holds a contact point for the pair, found at the
 //   start of the step (after teleports and kinematic moves are applied).
@@ -70,6 +71,9 @@ class PhysicsWorld {
   // Switches between trigger and solid; its pairs report Exit of the old kind
   // and Enter of the new one on the next step.
   bool SetIsTrigger(ColliderId id, bool isTrigger);
+  // Whether the collider takes part in trigger pairs (as ColliderDesc::seenByTriggers);
+  // its trigger pairs report Exit on the next step when it stops, Enter when it starts.
+  bool SetSeenByTriggers(ColliderId id, bool seen);
   // Switches a dynamic collider to kinematic and back (mass as given at
   // creation). Returns false for static colliders and stale ids.
   bool SetKinematic(ColliderId id, bool kinematic);

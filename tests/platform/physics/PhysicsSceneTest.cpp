@@ -284,6 +284,72 @@ TEST_P(PhysicsSceneMidStepTest, HookRemovingAColliderEndsOnlyTheContactsUnderWay
 INSTANTIATE_TEST_SUITE_P(Cases, PhysicsSceneMidStepTest,
                          ::testing::Values(MidStepRemoval{false, 0, 0}, MidStepRemoval{true, 1, 1}));
 
+// A hook that gives an object a new component with contact hooks lets it hear
+// the contact being told, whichever side's object it is put on.
+class PhysicsSceneNewHearerTest : public PhysicsSceneTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PhysicsSceneNewHearerTest, HearerAddedByAStayHookHearsThatSameStay) {
+  struct Latecomer final : engine::Component {
+    int stays = 0;
+    void OnTriggerStay(Collider&) override { ++stays; }
+  };
+  struct Adder final : engine::Component {
+    GameObject* target = nullptr;
+    Latecomer* added = nullptr;
+    int stays = 0;
+    void OnTriggerStay(Collider&) override {
+      ++stays;
+      if (!added) added = target->AddComponent<Latecomer>();
+    }
+  };
+  // The zone joins first, so it is told of each contact before the visitor; the
+  // adder is the only component of the zone that hears contacts.
+  GameObject* zone = app.Scene().CreateObject("Zone");
+  Box(zone, Vec3(4.0f), true);
+  auto* adder = zone->AddComponent<Adder>();
+  GameObject* visitor = Object("Visitor", Vec3(0.0f));
+  Box(visitor, Vec3(1.0f));
+  Kinematic(visitor);
+  adder->target = GetParam() ? visitor : zone;
+  app.Frames(5, kStep);  // an enter, then four stays; the first stay adds the latecomer
+  ASSERT_NE(adder->added, nullptr);
+  EXPECT_EQ(adder->added->stays, 4);
+  EXPECT_EQ(adder->stays, 4);
+  EXPECT_EQ(Count("Visitor:TriggerStay:Zone"), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(OwnObjectOrOtherSide, PhysicsSceneNewHearerTest, ::testing::Bool());
+
+TEST_F(PhysicsSceneTest, ExitOfAContactThatStayedForStepsRepeatsItsLatestPoint) {
+  struct PointRecorder final : engine::Component {
+    Vec3 stayPoint{0.0f};
+    Vec3 exitPoint{0.0f};
+    int exits = 0;
+    void OnCollisionStay(const engine::Collision& c) override { stayPoint = c.point; }
+    void OnCollisionExit(const engine::Collision& c) override {
+      exitPoint = c.point;
+      ++exits;
+    }
+  };
+  GameObject* wall = Object("Wall", Vec3(1.0f, 0.0f, 0.0f));
+  Box(wall, Vec3(1.0f, 4.0f, 4.0f));
+  auto* heard = wall->AddComponent<PointRecorder>();
+  GameObject* pusher = Object("Pusher", Vec3(0.01f, -1.0f, 0.0f));  // pressed a hair into the wall
+  Box(pusher, Vec3(1.0f));
+  Kinematic(pusher);
+  app.Frames(3, kStep);
+  for (int step = 0; step < 5; ++step) {
+    // Slides along the wall, so each step's contact point is another.
+    pusher->SetPosition(pusher->Position() + Vec3(0.0f, 0.2f, 0.0f));
+    app.Frames(1, kStep);
+  }
+  const Vec3 latest = heard->stayPoint;
+  EXPECT_GT(latest.y, -0.5f) << "the point followed the pusher";
+  pusher->SetActive(false);
+  EXPECT_EQ(heard->exits, 1);
+  EXPECT_EQ(heard->exitPoint, latest);
+}
+
 TEST_F(PhysicsSceneTest, GamesOwnColliderWithHooksHearsItsContacts) {
   struct HearingCollider final : Collider {
     int entered = 0;
