@@ -100,7 +100,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     m_Scene->m_Roots.push_back(std::move(self));
   }
   if (keepWorld) {
-    const glm::mat4 parentInv = parent ? parent->InverseWorldMatrix() : glm::mat4(1.0f);
+    const glm::mat4 parentInv = parent ? glm::inverse(parent->WorldMatrix()) : glm::mat4(1.0f);
     const glm::mat4 local = parentInv * world;
     m_LocalPosition = Vec3(local[3]);
     const Quat worldRot = glm::quat_cast(glm::mat3(world) * glm::mat3(glm::scale(glm::mat4(1.0f), 1.0f / worldScale)));
@@ -136,16 +136,6 @@ void GameObject::RefreshWorld() const {
     m_World.scale = m_LocalScale;
   }
   m_WorldDirty = false;
-  m_InverseWorldKnown = false;
-}
-
-const glm::mat4& GameObject::InverseWorldMatrix() const {
-  const glm::mat4& world = WorldMatrix();  // a refresh forgets the inverse
-  if (!m_InverseWorldKnown) {
-    m_InverseWorld = glm::inverse(world);
-    m_InverseWorldKnown = true;
-  }
-  return m_InverseWorld;
 }
 
 void GameObject::MarkMoved() {
@@ -159,7 +149,7 @@ void GameObject::MarkMoved() {
 }
 
 void GameObject::SetPosition(Vec3 world) {
-  m_LocalPosition = m_Parent ? Vec3(m_Parent->InverseWorldMatrix() * glm::vec4(world, 1.0f)) : world;
+  m_LocalPosition = m_Parent ? Vec3(glm::inverse(m_Parent->WorldMatrix()) * glm::vec4(world, 1.0f)) : world;
   Moved();
 }
 
@@ -171,7 +161,7 @@ void GameObject::SetRotation(Quat world) {
 Vec3 GameObject::TransformPoint(Vec3 local) const { return Vec3(WorldMatrix() * glm::vec4(local, 1.0f)); }
 
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
-  return Vec3(InverseWorldMatrix() * glm::vec4(world, 1.0f));
+  return Vec3(glm::inverse(WorldMatrix()) * glm::vec4(world, 1.0f));
 }
 
 void GameObject::LookAt(Vec3 worldTarget, Vec3 up) {

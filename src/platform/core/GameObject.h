@@ -151,9 +151,6 @@ class GameObject final : public Referable {
   void DetachFromParent(std::unique_ptr<GameObject>& out);
   glm::mat4 LocalMatrix() const;
   const glm::mat4& WorldMatrix() const { return World().matrix; }
-  // The inverse of WorldMatrix(), worked out once after each move: the children placed
-  // in world space under one parent each ask for it.
-  const glm::mat4& InverseWorldMatrix() const;
 
   // World values as of the last read after a change.
   struct WorldTransform {
@@ -184,9 +181,6 @@ class GameObject final : public Referable {
   Vec3 m_LocalScale{1.0f};
   mutable WorldTransform m_World;
   mutable bool m_WorldDirty = true;
-  // Set once m_InverseWorld is the inverse of m_World.matrix; refreshing the world clears it.
-  mutable bool m_InverseWorldKnown = false;
-  mutable glm::mat4 m_InverseWorld{1.0f};
   // Set while a physics world mirrors this object: each change of its world transform
   // then queues it once (m_MoveQueued) in the scene's list of moved objects.
   bool m_TransformWatched = false;
