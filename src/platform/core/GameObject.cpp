@@ -1,10 +1,34 @@
 #include "platform/core/GameObject.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/Scene.h"
 
 namespace engine {
+
+namespace {
+
+// glm::inverse of matrix, kept for the last matrix asked for on this thread: objects
+// placed one after another under the same parent (the indicators in their layer, the
+// members of a crowd) share one inversion. The matrix is compared bit for bit, so the
+// result is exactly that of inverting afresh.
+const glm::mat4& InverseOf(const glm::mat4& matrix) {
+  struct Last {
+    bool valid = false;
+    glm::mat4 matrix{1.0f};
+    glm::mat4 inverse{1.0f};
+  };
+  thread_local Last last;
+  if (!last.valid || std::memcmp(&last.matrix, &matrix, sizeof matrix) != 0) {
+    last.matrix = matrix;
+    last.inverse = glm::inverse(matrix);
+    last.valid = true;
+  }
+  return last.inverse;
+}
+
+}  // namespace
 
 GameObject::GameObject(ObjectRegistry& registry, Scene* scene, std::string name)
     : m_Name(std::move(name)), m_Scene(scene) {
@@ -149,7 +173,7 @@ void GameObject::MarkMoved() {
 }
 
 void GameObject::SetPosition(Vec3 world) {
-  m_LocalPosition = m_Parent ? Vec3(glm::inverse(m_Parent->WorldMatrix()) * glm::vec4(world, 1.0f)) : world;
+  m_LocalPosition = m_Parent ? Vec3(InverseOf(m_Parent->WorldMatrix()) * glm::vec4(world, 1.0f)) : world;
   Moved();
 }
 

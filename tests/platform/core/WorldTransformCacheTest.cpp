@@ -93,6 +93,38 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"LeafLooksAt", [](GameObject&, GameObject&, GameObject& l, GameObject&) { l.LookAt({10, 0, 10}); }}),
     [](const testing::TestParamInfo<Change>& param) { return std::string(param.param.name); });
 
+// Placing objects in the world inverts their parent's matrix; placements one after
+// another under parents that alternate, move or turn in between land exactly where
+// inverting each parent afresh puts them.
+TEST(WorldTransformCachePlacing, EachPlacementUsesItsParentAsItStandsThen) {
+  TestApp t;
+  GameObject* first = t.Scene().CreateObject("first");
+  GameObject* second = t.Scene().CreateObject("second");
+  GameObject* a = t.Scene().CreateObject("a", first);
+  GameObject* b = t.Scene().CreateObject("b", second);
+  first->SetPosition({1, 2, 3});
+  second->SetEulerAngles({0, 30, 0});
+  const std::function<void()> betweenPlacements[] = {
+      [] {},
+      [&] { first->SetPosition({-4, 0, 1}); },
+      [&] { second->SetLocalScale({2, 2, 2}); },
+      [&] { first->SetEulerAngles({15, 45, 0}); },
+      [] {},
+  };
+  float step = 0.0f;
+  for (const auto& change : betweenPlacements) {
+    for (GameObject* placed : {a, b, a}) {
+      change();
+      const Vec3 world(step, 1.0f - step, 2.0f * step);
+      placed->SetPosition(world);
+      EXPECT_EQ(placed->LocalPosition(), placed->Parent()->InverseTransformPoint(world))
+          << placed->Name() << " at step " << step;
+      ExpectNear(placed->Position(), world, "placed " + placed->Name());
+      step += 0.5f;
+    }
+  }
+}
+
 TEST(WorldTransformCacheCopies, InstancesOfAMovedObjectStartWhereTheOriginalIs) {
   TestApp t;
   GameObject* parent = t.Scene().CreateObject("parent");
