@@ -247,7 +247,12 @@ void PhysicsSystem::ApplySweeps() {
     }
     SlotRest& slot = m_SlotRests[body->m_LeadSlot];
     if (body->m_PendingPosition) m_World.MovePosition(slot.id, *body->m_PendingPosition);
-    if (body->m_PendingRotation) m_World.MoveRotation(slot.id, *body->m_PendingRotation);
+    if (body->m_PendingRotation) {
+      m_World.MoveRotation(slot.id, *body->m_PendingRotation);
+    } else if (slot.placedBySweep) {
+      m_World.MoveRotation(slot.id, slot.rotation);  // its object's turn, not given to the world before
+    }
+    slot.placedBySweep = false;
     body->m_PendingPosition.reset();
     body->m_PendingRotation.reset();
     if (!slot.sweeping) m_Swept.push_back(body->m_LeadSlot);
@@ -272,18 +277,38 @@ void PhysicsSystem::SyncMovedTransforms(bool bodyMoves) {
     const Vec3 scale = object->LossyScale();
     for (uint32_t index = first->second; index != kNoSlot; index = m_Slots[index].nextOnObject) {
       SlotRest& slot = m_SlotRests[index];
-      if (scale != slot.scale && !Resize(index, scale)) {
-        m_Shrunk.emplace_back(m_Slots[index].collider);
-        continue;
+      const bool moved = position != slot.position || rotation != slot.rotation;
+      if (scale != slot.scale) {
+        // Resized and placed in one update.
+        if (!Resize(index, scale, moved, position, rotation)) {
+          m_Shrunk.emplace_back(m_Slots[index].collider);
+          continue;
+        }
+      } else if (moved) {
+        if (bodyMoves && TeleportedBySweep(slot)) {
+          slot.placedBySweep = true;  // the world places it once, where the sweep asks
+          m_PlacedBySweep.push_back(index);
+        } else {
+          m_World.SetTransform(slot.id, position, rotation);
+        }
       }
-      if (position != slot.position || rotation != slot.rotation) {
-        m_World.SetTransform(slot.id, position, rotation);
+      if (moved) {
         slot.position = position;
         slot.rotation = rotation;
       }
     }
   }
   m_Moved.clear();
+  if (!m_Shrunk.empty()) {
+    // Hooks of the exits below may change the bodies (make one kinematic, say):
+    // those placements are not left to the sweeps then.
+    for (uint32_t index : m_PlacedBySweep) {
+      SlotRest& slot = m_SlotRests[index];
+      m_World.SetTransform(slot.id, slot.position, slot.rotation);
+      slot.placedBySweep = false;
+    }
+  }
+  m_PlacedBySweep.clear();
   // They leave only now: their exits call hooks, which may change the slots.
   for (const Ref<Collider>& ref : m_Shrunk)
     if (Collider* collider = ref.Get()) Remove(*collider, true);
@@ -291,10 +316,22 @@ void PhysicsSystem::SyncMovedTransforms(bool bodyMoves) {
   if (bodyMoves) ApplySweeps();
 }
 
-bool PhysicsSystem::Resize(uint32_t index, Vec3 scale) {
+bool PhysicsSystem::TeleportedBySweep(const SlotRest& slot) {
+  // The world teleports a dynamic body to a MovePosition at the start of the
+  // step: placing it where its object went first would be undone at once (its
+  // rotation goes with the sweep, see ApplySweeps).
+  return slot.lead && slot.body->m_PendingPosition && !slot.body->IsKinematic();
+}
+
+bool PhysicsSystem::Resize(uint32_t index, Vec3 scale, bool place, Vec3 position, Quat rotation) {
   const Slot& slot = m_Slots[index];
+  const ColliderId id = m_SlotRests[index].id;
   try {
-    m_World.SetShape(m_SlotRests[index].id, slot.collider->Shape(), scale);
+    if (place) {
+      m_World.SetShape(id, slot.collider->Shape(), scale, position, rotation);
+    } else {
+      m_World.SetShape(id, slot.collider->Shape(), scale);
+    }
   } catch (const std::invalid_argument& error) {
     // As when joining: an object scaled to nothing takes no part until it joins again.
     m_Scene.App().Log().Write("physics: collider on '" + slot.object->Name() + "' left the world: " + error.what());

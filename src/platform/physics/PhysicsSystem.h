@@ -92,6 +92,7 @@ class PhysicsSystem final : public SceneSystem {
     ColliderId id;
     bool lead = false;      // the collider simulated for its body
     bool sweeping = false;  // a MovePosition / MoveRotation of the body is under way this step
+    bool placedBySweep = false;  // its object moved, and the body's MovePosition this step places it
     Vec3 position{0.0f};    // the object's transform as last given to or taken from the world
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 scale{1.0f};       // the object's world scale the world's shape was built for
@@ -161,9 +162,13 @@ class PhysicsSystem final : public SceneSystem {
   // bodyMoves first hands pending MovePosition / MoveRotation to the world.
   void SyncMovedTransforms(bool bodyMoves);
   void ApplySweeps();
-  // Gives the world the collider's shape at the object's new world scale; false
-  // when that scale leaves no volume (the collider must then leave the world).
-  bool Resize(uint32_t index, Vec3 scale);
+  // Gives the world the collider's shape at the object's new world scale, with
+  // place also its new pose (one update for both); false when that scale leaves
+  // no volume (the collider must then leave the world).
+  bool Resize(uint32_t index, Vec3 scale, bool place, Vec3 position, Quat rotation);
+  // Whether the world teleports the slot's body at the start of the step anyway
+  // (a dynamic body with a MovePosition pending), so its object's move need not be placed first.
+  static bool TeleportedBySweep(const SlotRest& slot);
   void PullBodies();
   void DeliverEvents();
   // Moves the still-current contacts that come before the event into the new list.
@@ -220,6 +225,7 @@ class PhysicsSystem final : public SceneSystem {
   std::vector<Ref<Collider>> m_Shrunk;   // reused: colliders whose new scale left no volume
   std::vector<uint32_t> m_Pulls;         // reused: the slots PullBodies looks at, ascending
   std::vector<uint32_t> m_Swept;         // reused: the slots whose bodies sweep in this step
+  std::vector<uint32_t> m_PlacedBySweep; // reused: the slots whose placement waits for their sweep
   // Bodies with a MovePosition / MoveRotation pending (kept while they have no collider).
   std::vector<Ref<Rigidbody>> m_Sweeps;
 };

@@ -395,12 +395,33 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
 }
 
 bool PhysicsWorld::SetShape(ColliderId id, const ColliderShape& shape, glm::vec3 scale) {
+  const State::Slot* slot = m_State->Find(id);
+  if (slot == nullptr) return false;
+  return Reshape(id, shape, scale, State::ColliderTransformOf(*slot));
+}
+
+bool PhysicsWorld::SetShape(ColliderId id, const ColliderShape& shape, glm::vec3 scale, glm::vec3 position,
+                            glm::quat rotation) {
+  State::Slot* slot = m_State->Find(id);
+  if (slot == nullptr) return false;
+  const std::optional<glm::quat> unit = Normalised(rotation);
+  if (!IsFinite(position) || !unit) {
+    // As SetShape and then a refused SetTransform.
+    return Reshape(id, shape, scale, State::ColliderTransformOf(*slot));
+  }
+  // Built first: a shape refused leaves the collider as it was, moves included.
+  const bool reshaped = Reshape(id, shape, scale, ColliderTransform{position, *unit});
+  // A teleport overrides moves queued earlier in the frame.
+  slot->move.hasPosition = false;
+  slot->move.hasRotation = false;
+  return reshaped;
+}
+
+bool PhysicsWorld::Reshape(ColliderId id, const ColliderShape& shape, glm::vec3 scale, ColliderTransform origin) {
   State& state = *m_State;
   State::Slot* slot = state.Find(id);
-  if (slot == nullptr) return false;
   BuiltShape built = BuildColliderShape(shape, scale, state.userData[id.index]);
   btRigidBody& body = *slot->body;
-  const ColliderTransform origin = State::ColliderTransformOf(*slot);
   const State::Bounds before = State::BoundsOf(body);
   body.setCollisionShape(built.shape.get());
   if (slot->motion == MotionType::Dynamic) {

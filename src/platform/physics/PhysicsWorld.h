@@ -60,6 +60,10 @@ class PhysicsWorld {
   // What the old and the new volume meet wakes. Throws std::invalid_argument as
   // AddCollider does, leaving the collider as it was; false for a stale id.
   bool SetShape(ColliderId id, const ColliderShape& shape, glm::vec3 scale);
+  // The same, and the collider's origin goes to the given pose in the same update,
+  // as SetTransform would put it (one broadphase update and one wake for both);
+  // a pose SetTransform would refuse leaves the origin where it was.
+  bool SetShape(ColliderId id, const ColliderShape& shape, glm::vec3 scale, glm::vec3 position, glm::quat rotation);
   // Removes the collider; its id goes stale at once. Bodies resting on it wake.
   bool RemoveCollider(ColliderId id);
   // True while the id names a collider of this world.
@@ -132,6 +136,8 @@ class PhysicsWorld {
 
  private:
   struct State;
+  // SetShape of a current collider, its origin put at `origin`.
+  bool Reshape(ColliderId id, const ColliderShape& shape, glm::vec3 scale, ColliderTransform origin);
   std::unique_ptr<State> m_State;
 };
 
