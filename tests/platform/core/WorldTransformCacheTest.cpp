@@ -140,4 +140,36 @@ TEST(WorldTransformCacheCopies, InstancesOfAMovedObjectStartWhereTheOriginalIs) 
   ExpectNear(child->Position(), Vec3(3, 1, 0), "original child");
 }
 
+// Placing in world space goes through the parent's inverse world matrix, which is
+// remembered between moves: after any change of the parent (or of its own parent)
+// the next placement must still land where it was asked to.
+TEST(WorldTransformCachePlacement, PlacingInWorldSpaceAfterEachMoveOfTheParentsLandsWhereAsked) {
+  TestApp t;
+  GameObject* root = t.Scene().CreateObject("root");
+  GameObject* parent = t.Scene().CreateObject("parent", root);
+  GameObject* child = t.Scene().CreateObject("child", parent);
+  GameObject* other = t.Scene().CreateObject("other");
+  const std::function<void()> moves[] = {
+      [&] { parent->SetPosition({2, 0, 1}); },
+      [&] { parent->SetRotation(glm::angleAxis(0.7f, Vec3(0, 1, 0))); },
+      [&] { parent->SetLocalScale({2, 1, 0.5f}); },
+      [&] { root->SetPosition({-4, 1, 0}); },
+      [&] { root->SetRotation(glm::angleAxis(-1.2f, Vec3(1, 0, 0))); },
+      [&] { parent->SetParent(other, true); },
+      [&] { other->SetPosition({0, 5, 5}); },
+  };
+  float step = 0.0f;
+  for (const auto& move : moves) {
+    step += 1.0f;
+    child->SetPosition({step, 0, 0});  // the parent's inverse is remembered now
+    move();
+    const Vec3 wanted(1, step, -step);
+    child->SetPosition(wanted);
+    ExpectNear(child->Position(), wanted, "placed after move " + std::to_string(static_cast<int>(step)));
+    ExpectNear(parent->InverseTransformPoint(parent->TransformPoint(Vec3(1, 2, 3))), Vec3(1, 2, 3),
+               "round trip after move " + std::to_string(static_cast<int>(step)));
+    ExpectMatchesLocals(*child, "after move " + std::to_string(static_cast<int>(step)));
+  }
+}
+
 }  // namespace
