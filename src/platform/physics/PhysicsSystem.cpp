@@ -360,22 +360,20 @@ void PhysicsSystem::CarryContactsBefore(const ContactEvent& event) {
   if (otherSlot.generation != other.generation) return true;  // it left during an earlier hook
   Component& hearer = *hearers.first;
   GameObject& object = *slot.object;  // read now: a hook may add colliders, and move the slots
-  const uint32_t after = hearers.firstIndex + 1;
   if (event.type == ContactEventType::TriggerStay) {
     hearer.OnTriggerStay(*otherSlot.collider);
   } else {
     hearer.OnCollisionStay(
         Collision{otherSlot.collider, otherSlot.object, event.point, towardsB ? -event.normal : event.normal});
   }
-  // A hook that added a component to the object lets it hear at once.
   if (ComponentChanges() != changes) [[unlikely]]
-    HearOnFrom(object, after, receiver, other, event, towardsB);
+    HearOnAfter(object, hearer, receiver, other, event, towardsB);
   return true;
 }
 
-void PhysicsSystem::HearOnFrom(GameObject& object, size_t next, SlotKey receiver, SlotKey other,
-                               const ContactEvent& event, bool towardsB) {
-  CallOnFrom(object, next, SideOf(receiver), SideOf(other), event.type, event.point,
+void PhysicsSystem::HearOnAfter(GameObject& object, const Component& heard, SlotKey receiver, SlotKey other,
+                                const ContactEvent& event, bool towardsB) {
+  CallOnFrom(object, IndexAfter(object, heard), SideOf(receiver), SideOf(other), event.type, event.point,
              towardsB ? -event.normal : event.normal);
 }
 
@@ -456,41 +454,36 @@ void PhysicsSystem::DeliverEvents() {
 void PhysicsSystem::Deliver(const Side& receiver, const Side& other, ContactEventType type, Vec3 point,
                             Vec3 normal) {
   if (!IsLive(receiver)) return;
-  if (receiver.key && !receiver.bodyObject) {
-    // The common case, in short: one hearer on the object, its list as gathered.
-    const Hearers& hearers = m_Slots[receiver.key->index].hearers;
-    const uint64_t changes = ComponentChanges();
-    if (hearers.changes == changes && hearers.count == 1) {
-      Component& hearer = *hearers.first;
-      const uint32_t after = hearers.firstIndex + 1;
-      if (hearer.IsActiveAndEnabled() && IsLive(other)) Hear(hearer, other, type, point, normal);
-      // A hook that added a component to the object lets it hear at once.
-      if (ComponentChanges() != changes) CallOnFrom(*receiver.object, after, receiver, other, type, point, normal);
-      return;
-    }
-  }
   CallOn(*receiver.object, false, receiver, other, type, point, normal);
   if (GameObject* bodyObject = receiver.bodyObject.Get()) CallOn(*bodyObject, true, receiver, other, type, point, normal);
 }
 
 uint64_t PhysicsSystem::ComponentChanges() const { return m_Scene.m_NextSequence + m_Scene.m_RemovedComponents; }
 
-void PhysicsSystem::Gather(const GameObject& object, Hearers& hearers, std::vector<Hearer>& more, uint64_t changes) {
+void PhysicsSystem::Gather(const GameObject& object, Hearers& hearers, std::vector<Component*>& more, uint64_t changes) {
   hearers = Hearers{};
   hearers.changes = changes;
   more.clear();
-  const auto& components = object.Components();
-  for (size_t i = 0; i < components.size(); ++i) {
-    Component* component = components[i].get();
+  for (const auto& owned : object.Components()) {
+    Component* component = owned.get();
     // Only classes with contact hooks hear (not the engine's colliders nor Rigidbody).
-    if (!component || !(component->m_Phases & kContactPhase)) continue;
+    if (!(component->m_Phases & kContactPhase)) continue;
     if (hearers.count++ == 0) {
       hearers.first = component;
-      hearers.firstIndex = static_cast<uint32_t>(i);
     } else {
-      more.push_back(Hearer{component, static_cast<uint32_t>(i)});
+      more.push_back(component);
     }
   }
+}
+
+size_t PhysicsSystem::IndexAfter(const GameObject& object, const Component& heard) {
+  // An object's components are in creation order, which a component destroyed
+  // by a hook still carries (it stays in memory until the end of the frame), so
+  // the components after it are found even when it or others before it left the list.
+  const auto& components = object.Components();
+  size_t i = 0;
+  while (i < components.size() && components[i]->m_Sequence <= heard.m_Sequence) ++i;
+  return i;
 }
 
 void PhysicsSystem::CallOn(GameObject& object, bool bodySide, const Side& receiver, const Side& other,
@@ -509,15 +502,14 @@ void PhysicsSystem::CallOn(GameObject& object, bool bodySide, const Side& receiv
       const SlotRest& rest = m_SlotRests[index];
       const Hearers& hearers = bodySide ? rest.bodyHearers : m_Slots[index].hearers;
       if (k == hearers.count) return;
-      const Hearer hearer =
-          k == 0 ? Hearer{hearers.first, hearers.firstIndex} : (bodySide ? rest.moreBodyHearers : rest.moreHearers)[k - 1];
-      if (hearer.component->IsActiveAndEnabled()) {
+      Component& hearer = k == 0 ? *hearers.first : *(bodySide ? rest.moreBodyHearers : rest.moreHearers)[k - 1];
+      if (hearer.IsActiveAndEnabled()) {
         // Either side may have left during an earlier hook; its exits went out then.
         if (!IsLive(receiver) || !IsLive(other)) return;
-        Hear(*hearer.component, other, type, point, normal);
+        Hear(hearer, other, type, point, normal);
       }
       if (ComponentChanges() != changes) {
-        next = hearer.index + 1;
+        next = IndexAfter(object, hearer);
         break;
       }
     }
@@ -530,11 +522,17 @@ void PhysicsSystem::CallOnFrom(GameObject& object, size_t next, const Side& rece
   // By index, re-reading the list each time: a hook may add or destroy components
   // (the object itself stays in memory until the end of the frame).
   const auto& components = object.Components();
-  for (size_t i = next; i < components.size(); ++i) {
-    Component* component = components[i].get();
-    if (!component || !(component->m_Phases & kContactPhase) || !component->IsActiveAndEnabled()) continue;
+  for (size_t i = next; i < components.size();) {
+    Component& component = *components[i];
+    if (!(component.m_Phases & kContactPhase) || !component.IsActiveAndEnabled()) {
+      ++i;
+      continue;
+    }
     if (!IsLive(receiver) || !IsLive(other)) return;
-    Hear(*component, other, type, point, normal);
+    const uint64_t changes = ComponentChanges();
+    Hear(component, other, type, point, normal);
+    // A destroyed component leaves the list, which moves the ones after it.
+    i = ComponentChanges() == changes ? i + 1 : IndexAfter(object, component);
   }
 }
 

@@ -68,11 +68,6 @@ class PhysicsSystem final : public SceneSystem {
   friend class Rigidbody;
 
   static constexpr uint32_t kNoSlot = UINT32_MAX;
-  // A component with contact hooks and its place in its object's component list.
-  struct Hearer {
-    Component* component = nullptr;
-    uint32_t index = 0;
-  };
   // The components of one object that have contact hooks, as gathered when the
   // scene's count of component changes was `changes`; stale once it moves on.
   // The first is kept here, any further ones in `more`.
@@ -80,7 +75,6 @@ class PhysicsSystem final : public SceneSystem {
     static constexpr uint64_t kStale = UINT64_MAX;
     uint64_t changes = kStale;
     Component* first = nullptr;
-    uint32_t firstIndex = 0;
     uint32_t count = 0;
   };
   // The record of one collider in the world: what every contact reads, one cache
@@ -104,8 +98,8 @@ class PhysicsSystem final : public SceneSystem {
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 scale{1.0f};       // the object's world scale the world's shape was built for
     Hearers bodyHearers;    // of bodyObject
-    std::vector<Hearer> moreHearers;
-    std::vector<Hearer> moreBodyHearers;
+    std::vector<Component*> moreHearers;
+    std::vector<Component*> moreBodyHearers;
   };
   // A slot together with the generation it had; stale once the slot is freed.
   struct SlotKey {
@@ -181,15 +175,17 @@ class PhysicsSystem final : public SceneSystem {
   // it needs the full Deliver. Both keys were current when the event came up.
   // towardsB: the receiver is b, so the event's normal is turned round.
   bool StayQuickly(SlotKey receiver, SlotKey other, const ContactEvent& event, bool towardsB);
-  // After a quick stay's hook added or removed components: the object's components from `next` on hear it.
-  void HearOnFrom(GameObject& object, size_t next, SlotKey receiver, SlotKey other, const ContactEvent& event,
-                  bool towardsB);
+  // After a quick stay's hook added or removed components: the object's components after `heard` hear it.
+  void HearOnAfter(GameObject& object, const Component& heard, SlotKey receiver, SlotKey other,
+                   const ContactEvent& event, bool towardsB);
   // Calls the hook of `type` on the receiver's objects about `other`; normal points at the receiver.
   void Deliver(const Side& receiver, const Side& other, ContactEventType type, Vec3 point, Vec3 normal);
-  // Calls the hook on the object's components that have contact hooks: from the
-  // slot's list of them while the scene's components stay as they are, else (a
-  // hook added or removed one) by going through the object's components as
-  // they are now, so that a change takes effect at once.
+  // Calls the hook on the object's components that have contact hooks, in their
+  // order: from the slot's list of them while the scene's components stay as they
+  // are, else (a hook added or destroyed one) on those after the last hearer in
+  // the object's components as they are now, so that a change takes effect at
+  // once. A hearer hears only while it is active and enabled and both sides are
+  // still in the world.
   void CallOn(GameObject& object, bool bodySide, const Side& receiver, const Side& other, ContactEventType type,
               Vec3 point, Vec3 normal);
   // The same by going through the object's components from index `next` on.
@@ -198,7 +194,9 @@ class PhysicsSystem final : public SceneSystem {
   void Hear(Component& hearer, const Side& other, ContactEventType type, Vec3 point, Vec3 normal);
   // The scene's count of component changes (only ever grows).
   uint64_t ComponentChanges() const;
-  static void Gather(const GameObject& object, Hearers& hearers, std::vector<Hearer>& more, uint64_t changes);
+  static void Gather(const GameObject& object, Hearers& hearers, std::vector<Component*>& more, uint64_t changes);
+  // The index in the object's components now of the first one created after `heard`.
+  static size_t IndexAfter(const GameObject& object, const Component& heard);
 
   Scene& m_Scene;
   PhysicsWorld m_World;
