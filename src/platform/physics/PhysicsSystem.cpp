@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/camera/Camera.h"
 #include "platform/core/Application.h"
@@ -37,7 +38,8 @@ uint64_t PairGenerations(ColliderId a, ColliderId b) { return (uint64_t{a.genera
 
 }  // namespace
 
-PhysicsSystem::PhysicsSystem(Scene& scene) : m_Scene(scene) {}
+PhysicsSystem::PhysicsSystem(Scene& scene, std::shared_ptr<PhysicsPools> pools)
+    : m_Scene(scene), m_World(std::move(pools)) {}
 
 PhysicsSystem::~PhysicsSystem() = default;
 

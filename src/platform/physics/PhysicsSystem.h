@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -38,7 +39,8 @@ struct Collision;
 // No hook is ever called on a destroyed component, nor while the scene unloads.
 class PhysicsSystem final : public SceneSystem {
  public:
-  explicit PhysicsSystem(Scene& scene);
+  // The scene's world takes its pools from `pools` (null: pools of its own).
+  explicit PhysicsSystem(Scene& scene, std::shared_ptr<PhysicsPools> pools = nullptr);
   ~PhysicsSystem() override;
   PhysicsSystem(const PhysicsSystem&) = delete;
   PhysicsSystem& operator=(const PhysicsSystem&) = delete;

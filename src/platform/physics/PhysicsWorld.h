@@ -42,9 +42,20 @@ struct ColliderTransform {
 //
 // Calls with a stale or unknown id change nothing and return false or empty.
 // Not thread-safe. A moved-from world may only be destroyed or assigned to.
+// What worlds made one after another can share: the pools Bullet takes pair
+// algorithms and contact manifolds from (a few MB, costly to allocate and thread).
+// Sharing changes no world's results. Worlds sharing pools must step on one thread.
+class PhysicsPools;
+
 class PhysicsWorld {
  public:
+  // A world with pools of its own.
   PhysicsWorld();
+  // A world taking its pools from `pools` (kept alive while the world lives);
+  // null gives it pools of its own.
+  explicit PhysicsWorld(std::shared_ptr<PhysicsPools> pools);
+  // Pools for worlds to share, e.g. one set per application for every scene it loads.
+  static std::shared_ptr<PhysicsPools> MakePools();
   ~PhysicsWorld();
   PhysicsWorld(PhysicsWorld&&) noexcept;
   PhysicsWorld& operator=(PhysicsWorld&&) noexcept;
