@@ -114,12 +114,6 @@ struct PhysicsWorld::State {
     PendingMove move;
   };
 
-  State() {
-    world.setGravity(ToBt(kDefaultGravity));
-    // Sleeping and static bodies keep their bounds; the few calls that move
-    // them refresh their bounds themselves.
-    world.setForceUpdateAllAabbs(false);
-  }
 
   ~State() {
     for (Slot& slot : slots) {
@@ -314,7 +308,12 @@ struct PhysicsWorld::State {
   }
 
   explicit State(std::shared_ptr<PhysicsPools> shared)
-      : pools(shared ? std::move(shared) : PhysicsWorld::MakePools()) {}
+      : pools(shared ? std::move(shared) : PhysicsWorld::MakePools()) {
+    world.setGravity(ToBt(kDefaultGravity));
+    // Sleeping and static bodies keep their bounds; the few calls that move
+    // them refresh their bounds themselves.
+    world.setForceUpdateAllAabbs(false);
+  }
 
   // Declared before everything that uses it, so it outlives them.
   std::shared_ptr<PhysicsPools> pools;

@@ -33,6 +33,18 @@ TEST(PhysicsWorldMotion, KinematicMovePositionArrivesDuringTheNextStep) {
   EXPECT_NEAR(world.GetVelocity(mover)->x, 0.0f, 1e-4f);  // no move, no velocity
 }
 
+// A new world pulls with the default gravity, whether it has pools of its own or shares them.
+TEST(PhysicsWorldMotion, ANewWorldPullsWithTheDefaultGravityWithOwnOrSharedPools) {
+  PhysicsWorld own;
+  PhysicsWorld shared(PhysicsWorld::MakePools());
+  for (PhysicsWorld* world : {&own, &shared}) {
+    EXPECT_EQ(world->Gravity(), glm::vec3(0.0f, -9.81f, 0.0f));
+    const ColliderId ball = world->AddCollider(Sphere(MotionType::Dynamic, glm::vec3(0.0f, 100.0f, 0.0f), 0.5f, 1));
+    StepMany(*world, 30);
+    EXPECT_NEAR(world->GetVelocity(ball)->y, -9.81f * kStep * 30.0f, 1e-2f);
+  }
+}
+
 // Resizing and placing a collider in one call leaves it as resizing and then
 // teleporting it does, a move queued before overridden in both.
 TEST(PhysicsWorldMotion, ResizedAndPlacedInOneCallEndsAsResizedThenTeleported) {
