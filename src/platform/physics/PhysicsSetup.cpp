@@ -22,8 +22,10 @@ void RegisterPhysicsComponents(TypeRegistry& types) {
 }
 
 void InstallPhysicsSystem(Application& app) {
-  app.AddSceneSetup([](Scene& scene) {
-    scene.AddSystem(std::type_index(typeid(PhysicsSystem)), std::make_unique<PhysicsSystem>(scene));
+  // One set of pools for every scene the application loads: a level load then does
+  // not allocate and thread them again.
+  app.AddSceneSetup([pools = PhysicsWorld::MakePools()](Scene& scene) {
+    scene.AddSystem(std::type_index(typeid(PhysicsSystem)), std::make_unique<PhysicsSystem>(scene, pools));
   });
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/camera/Camera.h"
 #include "platform/core/Application.h"
@@ -37,7 +38,8 @@ uint64_t PairGenerations(ColliderId a, ColliderId b) { return (uint64_t{a.genera
 
 }  // namespace
 
-PhysicsSystem::PhysicsSystem(Scene& scene) : m_Scene(scene) {}
+PhysicsSystem::PhysicsSystem(Scene& scene, std::shared_ptr<PhysicsPools> pools)
+    : m_Scene(scene), m_World(std::move(pools)) {}
 
 PhysicsSystem::~PhysicsSystem() = default;
 
@@ -247,7 +249,12 @@ void PhysicsSystem::ApplySweeps() {
     }
     SlotRest& slot = m_SlotRests[body->m_LeadSlot];
     if (body->m_PendingPosition) m_World.MovePosition(slot.id, *body->m_PendingPosition);
-    if (body->m_PendingRotation) m_World.MoveRotation(slot.id, *body->m_PendingRotation);
+    if (body->m_PendingRotation) {
+      m_World.MoveRotation(slot.id, *body->m_PendingRotation);
+    } else if (slot.placedBySweep) {
+      m_World.MoveRotation(slot.id, slot.rotation);  // its object's turn, not given to the world before
+    }
+    slot.placedBySweep = false;
     body->m_PendingPosition.reset();
     body->m_PendingRotation.reset();
     if (!slot.sweeping) m_Swept.push_back(body->m_LeadSlot);
@@ -272,18 +279,38 @@ void PhysicsSystem::SyncMovedTransforms(bool bodyMoves) {
     const Vec3 scale = object->LossyScale();
     for (uint32_t index = first->second; index != kNoSlot; index = m_Slots[index].nextOnObject) {
       SlotRest& slot = m_SlotRests[index];
-      if (scale != slot.scale && !Resize(index, scale)) {
-        m_Shrunk.emplace_back(m_Slots[index].collider);
-        continue;
+      const bool moved = position != slot.position || rotation != slot.rotation;
+      if (scale != slot.scale) {
+        // Resized and placed in one update.
+        if (!Resize(index, scale, moved, position, rotation)) {
+          m_Shrunk.emplace_back(m_Slots[index].collider);
+          continue;
+        }
+      } else if (moved) {
+        if (bodyMoves && TeleportedBySweep(slot)) {
+          slot.placedBySweep = true;  // the world places it once, where the sweep asks
+          m_PlacedBySweep.push_back(index);
+        } else {
+          m_World.SetTransform(slot.id, position, rotation);
+        }
       }
-      if (position != slot.position || rotation != slot.rotation) {
-        m_World.SetTransform(slot.id, position, rotation);
+      if (moved) {
         slot.position = position;
         slot.rotation = rotation;
       }
     }
   }
   m_Moved.clear();
+  if (!m_Shrunk.empty()) {
+    // Hooks of the exits below may change the bodies (make one kinematic, say):
+    // those placements are not left to the sweeps then.
+    for (uint32_t index : m_PlacedBySweep) {
+      SlotRest& slot = m_SlotRests[index];
+      m_World.SetTransform(slot.id, slot.position, slot.rotation);
+      slot.placedBySweep = false;
+    }
+  }
+  m_PlacedBySweep.clear();
   // They leave only now: their exits call hooks, which may change the slots.
   for (const Ref<Collider>& ref : m_Shrunk)
     if (Collider* collider = ref.Get()) Remove(*collider, true);
@@ -291,10 +318,22 @@ void PhysicsSystem::SyncMovedTransforms(bool bodyMoves) {
   if (bodyMoves) ApplySweeps();
 }
 
-bool PhysicsSystem::Resize(uint32_t index, Vec3 scale) {
+bool PhysicsSystem::TeleportedBySweep(const SlotRest& slot) {
+  // The world teleports a dynamic body to a MovePosition at the start of the
+  // step: placing it where its object went first would be undone at once (its
+  // rotation goes with the sweep, see ApplySweeps).
+  return slot.lead && slot.body->m_PendingPosition && !slot.body->IsKinematic();
+}
+
+bool PhysicsSystem::Resize(uint32_t index, Vec3 scale, bool place, Vec3 position, Quat rotation) {
   const Slot& slot = m_Slots[index];
+  const ColliderId id = m_SlotRests[index].id;
   try {
-    m_World.SetShape(m_SlotRests[index].id, slot.collider->Shape(), scale);
+    if (place) {
+      m_World.SetShape(id, slot.collider->Shape(), scale, position, rotation);
+    } else {
+      m_World.SetShape(id, slot.collider->Shape(), scale);
+    }
   } catch (const std::invalid_argument& error) {
     // As when joining: an object scaled to nothing takes no part until it joins again.
     m_Scene.App().Log().Write("physics: collider on '" + slot.object->Name() + "' left the world: " + error.what());
@@ -358,22 +397,20 @@ void PhysicsSystem::CarryContactsBefore(const ContactEvent& event) {
   if (otherSlot.generation != other.generation) return true;  // it left during an earlier hook
   Component& hearer = *hearers.first;
   GameObject& object = *slot.object;  // read now: a hook may add colliders, and move the slots
-  const uint32_t after = hearers.firstIndex + 1;
   if (event.type == ContactEventType::TriggerStay) {
     hearer.OnTriggerStay(*otherSlot.collider);
   } else {
     hearer.OnCollisionStay(
         Collision{otherSlot.collider, otherSlot.object, event.point, towardsB ? -event.normal : event.normal});
   }
-  // A hook that added a component to the object lets it hear at once.
   if (ComponentChanges() != changes) [[unlikely]]
-    HearOnFrom(object, after, receiver, other, event, towardsB);
+    HearOnAfter(object, hearer, receiver, other, event, towardsB);
   return true;
 }
 
-void PhysicsSystem::HearOnFrom(GameObject& object, size_t next, SlotKey receiver, SlotKey other,
-                               const ContactEvent& event, bool towardsB) {
-  CallOnFrom(object, next, SideOf(receiver), SideOf(other), event.type, event.point,
+void PhysicsSystem::HearOnAfter(GameObject& object, const Component& heard, SlotKey receiver, SlotKey other,
+                                const ContactEvent& event, bool towardsB) {
+  CallOnFrom(object, IndexAfter(object, heard), SideOf(receiver), SideOf(other), event.type, event.point,
              towardsB ? -event.normal : event.normal);
 }
 
@@ -454,41 +491,36 @@ void PhysicsSystem::DeliverEvents() {
 void PhysicsSystem::Deliver(const Side& receiver, const Side& other, ContactEventType type, Vec3 point,
                             Vec3 normal) {
   if (!IsLive(receiver)) return;
-  if (receiver.key && !receiver.bodyObject) {
-    // The common case, in short: one hearer on the object, its list as gathered.
-    const Hearers& hearers = m_Slots[receiver.key->index].hearers;
-    const uint64_t changes = ComponentChanges();
-    if (hearers.changes == changes && hearers.count == 1) {
-      Component& hearer = *hearers.first;
-      const uint32_t after = hearers.firstIndex + 1;
-      if (hearer.IsActiveAndEnabled() && IsLive(other)) Hear(hearer, other, type, point, normal);
-      // A hook that added a component to the object lets it hear at once.
-      if (ComponentChanges() != changes) CallOnFrom(*receiver.object, after, receiver, other, type, point, normal);
-      return;
-    }
-  }
   CallOn(*receiver.object, false, receiver, other, type, point, normal);
   if (GameObject* bodyObject = receiver.bodyObject.Get()) CallOn(*bodyObject, true, receiver, other, type, point, normal);
 }
 
 uint64_t PhysicsSystem::ComponentChanges() const { return m_Scene.m_NextSequence + m_Scene.m_RemovedComponents; }
 
-void PhysicsSystem::Gather(const GameObject& object, Hearers& hearers, std::vector<Hearer>& more, uint64_t changes) {
+void PhysicsSystem::Gather(const GameObject& object, Hearers& hearers, std::vector<Component*>& more, uint64_t changes) {
   hearers = Hearers{};
   hearers.changes = changes;
   more.clear();
-  const auto& components = object.Components();
-  for (size_t i = 0; i < components.size(); ++i) {
-    Component* component = components[i].get();
+  for (const auto& owned : object.Components()) {
+    Component* component = owned.get();
     // Only classes with contact hooks hear (not the engine's colliders nor Rigidbody).
-    if (!component || !(component->m_Phases & kContactPhase)) continue;
+    if (!(component->m_Phases & kContactPhase)) continue;
     if (hearers.count++ == 0) {
       hearers.first = component;
-      hearers.firstIndex = static_cast<uint32_t>(i);
     } else {
-      more.push_back(Hearer{component, static_cast<uint32_t>(i)});
+      more.push_back(component);
     }
   }
+}
+
+size_t PhysicsSystem::IndexAfter(const GameObject& object, const Component& heard) {
+  // An object's components are in creation order, which a component destroyed
+  // by a hook still carries (it stays in memory until the end of the frame), so
+  // the components after it are found even when it or others before it left the list.
+  const auto& components = object.Components();
+  size_t i = 0;
+  while (i < components.size() && components[i]->m_Sequence <= heard.m_Sequence) ++i;
+  return i;
 }
 
 void PhysicsSystem::CallOn(GameObject& object, bool bodySide, const Side& receiver, const Side& other,
@@ -507,15 +539,14 @@ void PhysicsSystem::CallOn(GameObject& object, bool bodySide, const Side& receiv
       const SlotRest& rest = m_SlotRests[index];
       const Hearers& hearers = bodySide ? rest.bodyHearers : m_Slots[index].hearers;
       if (k == hearers.count) return;
-      const Hearer hearer =
-          k == 0 ? Hearer{hearers.first, hearers.firstIndex} : (bodySide ? rest.moreBodyHearers : rest.moreHearers)[k - 1];
-      if (hearer.component->IsActiveAndEnabled()) {
+      Component& hearer = k == 0 ? *hearers.first : *(bodySide ? rest.moreBodyHearers : rest.moreHearers)[k - 1];
+      if (hearer.IsActiveAndEnabled()) {
         // Either side may have left during an earlier hook; its exits went out then.
         if (!IsLive(receiver) || !IsLive(other)) return;
-        Hear(*hearer.component, other, type, point, normal);
+        Hear(hearer, other, type, point, normal);
       }
       if (ComponentChanges() != changes) {
-        next = hearer.index + 1;
+        next = IndexAfter(object, hearer);
         break;
       }
     }
@@ -528,11 +559,17 @@ void PhysicsSystem::CallOnFrom(GameObject& object, size_t next, const Side& rece
   // By index, re-reading the list each time: a hook may add or destroy components
   // (the object itself stays in memory until the end of the frame).
   const auto& components = object.Components();
-  for (size_t i = next; i < components.size(); ++i) {
-    Component* component = components[i].get();
-    if (!component || !(component->m_Phases & kContactPhase) || !component->IsActiveAndEnabled()) continue;
+  for (size_t i = next; i < components.size();) {
+    Component& component = *components[i];
+    if (!(component.m_Phases & kContactPhase) || !component.IsActiveAndEnabled()) {
+      ++i;
+      continue;
+    }
     if (!IsLive(receiver) || !IsLive(other)) return;
-    Hear(*component, other, type, point, normal);
+    const uint64_t changes = ComponentChanges();
+    Hear(component, other, type, point, normal);
+    // A destroyed component leaves the list, which moves the ones after it.
+    i = ComponentChanges() == changes ? i + 1 : IndexAfter(object, component);
   }
 }
 

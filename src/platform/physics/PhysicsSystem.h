@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -38,7 +39,8 @@ struct Collision;
 // No hook is ever called on a destroyed component, nor while the scene unloads.
 class PhysicsSystem final : public SceneSystem {
  public:
-  explicit PhysicsSystem(Scene& scene);
+  // The scene's world takes its pools from `pools` (null: pools of its own).
+  explicit PhysicsSystem(Scene& scene, std::shared_ptr<PhysicsPools> pools = nullptr);
   ~PhysicsSystem() override;
   PhysicsSystem(const PhysicsSystem&) = delete;
   PhysicsSystem& operator=(const PhysicsSystem&) = delete;
@@ -66,11 +68,6 @@ class PhysicsSystem final : public SceneSystem {
   friend class Rigidbody;
 
   static constexpr uint32_t kNoSlot = UINT32_MAX;
-  // A component with contact hooks and its place in its object's component list.
-  struct Hearer {
-    Component* component = nullptr;
-    uint32_t index = 0;
-  };
   // The components of one object that have contact hooks, as gathered when the
   // scene's count of component changes was `changes`; stale once it moves on.
   // The first is kept here, any further ones in `more`.
@@ -78,7 +75,6 @@ class PhysicsSystem final : public SceneSystem {
     static constexpr uint64_t kStale = UINT64_MAX;
     uint64_t changes = kStale;
     Component* first = nullptr;
-    uint32_t firstIndex = 0;
     uint32_t count = 0;
   };
   // The record of one collider in the world: what every contact reads, one cache
@@ -98,12 +94,13 @@ class PhysicsSystem final : public SceneSystem {
     ColliderId id;
     bool lead = false;      // the collider simulated for its body
     bool sweeping = false;  // a MovePosition / MoveRotation of the body is under way this step
+    bool placedBySweep = false;  // its object moved, and the body's MovePosition this step places it
     Vec3 position{0.0f};    // the object's transform as last given to or taken from the world
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 scale{1.0f};       // the object's world scale the world's shape was built for
     Hearers bodyHearers;    // of bodyObject
-    std::vector<Hearer> moreHearers;
-    std::vector<Hearer> moreBodyHearers;
+    std::vector<Component*> moreHearers;
+    std::vector<Component*> moreBodyHearers;
   };
   // A slot together with the generation it had; stale once the slot is freed.
   struct SlotKey {
@@ -167,9 +164,13 @@ class PhysicsSystem final : public SceneSystem {
   // bodyMoves first hands pending MovePosition / MoveRotation to the world.
   void SyncMovedTransforms(bool bodyMoves);
   void ApplySweeps();
-  // Gives the world the collider's shape at the object's new world scale; false
-  // when that scale leaves no volume (the collider must then leave the world).
-  bool Resize(uint32_t index, Vec3 scale);
+  // Gives the world the collider's shape at the object's new world scale, with
+  // place also its new pose (one update for both); false when that scale leaves
+  // no volume (the collider must then leave the world).
+  bool Resize(uint32_t index, Vec3 scale, bool place, Vec3 position, Quat rotation);
+  // Whether the world teleports the slot's body at the start of the step anyway
+  // (a dynamic body with a MovePosition pending), so its object's move need not be placed first.
+  static bool TeleportedBySweep(const SlotRest& slot);
   void PullBodies();
   void DeliverEvents();
   // Moves the still-current contacts that come before the event into the new list.
@@ -179,15 +180,17 @@ class PhysicsSystem final : public SceneSystem {
   // it needs the full Deliver. Both keys were current when the event came up.
   // towardsB: the receiver is b, so the event's normal is turned round.
   bool StayQuickly(SlotKey receiver, SlotKey other, const ContactEvent& event, bool towardsB);
-  // After a quick stay's hook added or removed components: the object's components from `next` on hear it.
-  void HearOnFrom(GameObject& object, size_t next, SlotKey receiver, SlotKey other, const ContactEvent& event,
-                  bool towardsB);
+  // After a quick stay's hook added or removed components: the object's components after `heard` hear it.
+  void HearOnAfter(GameObject& object, const Component& heard, SlotKey receiver, SlotKey other,
+                   const ContactEvent& event, bool towardsB);
   // Calls the hook of `type` on the receiver's objects about `other`; normal points at the receiver.
   void Deliver(const Side& receiver, const Side& other, ContactEventType type, Vec3 point, Vec3 normal);
-  // Calls the hook on the object's components that have contact hooks: from the
-  // slot's list of them while the scene's components stay as they are, else (a
-  // hook added or removed one) by going through the object's components as
-  // they are now, so that a change takes effect at once.
+  // Calls the hook on the object's components that have contact hooks, in their
+  // order: from the slot's list of them while the scene's components stay as they
+  // are, else (a hook added or destroyed one) on those after the last hearer in
+  // the object's components as they are now, so that a change takes effect at
+  // once. A hearer hears only while it is active and enabled and both sides are
+  // still in the world.
   void CallOn(GameObject& object, bool bodySide, const Side& receiver, const Side& other, ContactEventType type,
               Vec3 point, Vec3 normal);
   // The same by going through the object's components from index `next` on.
@@ -196,7 +199,9 @@ class PhysicsSystem final : public SceneSystem {
   void Hear(Component& hearer, const Side& other, ContactEventType type, Vec3 point, Vec3 normal);
   // The scene's count of component changes (only ever grows).
   uint64_t ComponentChanges() const;
-  static void Gather(const GameObject& object, Hearers& hearers, std::vector<Hearer>& more, uint64_t changes);
+  static void Gather(const GameObject& object, Hearers& hearers, std::vector<Component*>& more, uint64_t changes);
+  // The index in the object's components now of the first one created after `heard`.
+  static size_t IndexAfter(const GameObject& object, const Component& heard);
 
   Scene& m_Scene;
   PhysicsWorld m_World;
@@ -222,6 +227,7 @@ class PhysicsSystem final : public SceneSystem {
   std::vector<Ref<Collider>> m_Shrunk;   // reused: colliders whose new scale left no volume
   std::vector<uint32_t> m_Pulls;         // reused: the slots PullBodies looks at, ascending
   std::vector<uint32_t> m_Swept;         // reused: the slots whose bodies sweep in this step
+  std::vector<uint32_t> m_PlacedBySweep; // reused: the slots whose placement waits for their sweep
   // Bodies with a MovePosition / MoveRotation pending (kept while they have no collider).
   std::vector<Ref<Rigidbody>> m_Sweeps;
 };

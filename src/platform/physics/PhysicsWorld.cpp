@@ -65,16 +65,17 @@ class WakeCallback final : public btBroadphaseAabbCallback {
   const btCollisionObject* m_Self;
 };
 
-// Bullet's collision configuration holds the pools that pair algorithms and contact
-// manifolds are taken from (a few MB, allocated and threaded when it is built) and
-// the stateless routines that pick an algorithm per pair of shapes. Building one per
-// world made every level load pay for it again, so the worlds of a thread share one,
-// kept for the thread's life. Worlds never change its settings, so sharing alters no
-// world's results; a full pool hands out heap memory instead.
-std::shared_ptr<btDefaultCollisionConfiguration> SharedConfiguration() {
-  thread_local const std::shared_ptr<btDefaultCollisionConfiguration> shared(new btDefaultCollisionConfiguration());
-  return shared;
-}
+}  // namespace
+
+// Bullet's collision configuration: the pools and the stateless routines that pick
+// an algorithm per pair of shapes. Worlds never change its settings; a full pool
+// hands out heap memory instead.
+class PhysicsPools {
+ public:
+  btDefaultCollisionConfiguration configuration;
+};
+
+namespace {
 
 class NearestRayHit final : public btCollisionWorld::ClosestRayResultCallback {
  public:
@@ -312,12 +313,15 @@ struct PhysicsWorld::State {
     contacts.FinishStep();
   }
 
+  explicit State(std::shared_ptr<PhysicsPools> shared)
+      : pools(shared ? std::move(shared) : PhysicsWorld::MakePools()) {}
+
   // Declared before everything that uses it, so it outlives them.
-  std::shared_ptr<btDefaultCollisionConfiguration> configuration = SharedConfiguration();
-  btCollisionDispatcher dispatcher{configuration.get()};
+  std::shared_ptr<PhysicsPools> pools;
+  btCollisionDispatcher dispatcher{&pools->configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, configuration.get()};
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &pools->configuration};
   std::vector<Slot> slots;
   // By slot index, apart from the slots so that the contact scan reads little memory.
   std::vector<uint64_t> userData;
@@ -327,7 +331,9 @@ struct PhysicsWorld::State {
   ContactTracker contacts;
 };
 
-PhysicsWorld::PhysicsWorld() : m_State(std::make_unique<State>()) {}
+PhysicsWorld::PhysicsWorld() : PhysicsWorld(nullptr) {}
+PhysicsWorld::PhysicsWorld(std::shared_ptr<PhysicsPools> pools) : m_State(std::make_unique<State>(std::move(pools))) {}
+std::shared_ptr<PhysicsPools> PhysicsWorld::MakePools() { return std::make_shared<PhysicsPools>(); }
 PhysicsWorld::~PhysicsWorld() = default;
 PhysicsWorld::PhysicsWorld(PhysicsWorld&&) noexcept = default;
 PhysicsWorld& PhysicsWorld::operator=(PhysicsWorld&&) noexcept = default;
@@ -395,12 +401,33 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
 }
 
 bool PhysicsWorld::SetShape(ColliderId id, const ColliderShape& shape, glm::vec3 scale) {
+  const State::Slot* slot = m_State->Find(id);
+  if (slot == nullptr) return false;
+  return Reshape(id, shape, scale, State::ColliderTransformOf(*slot));
+}
+
+bool PhysicsWorld::SetShape(ColliderId id, const ColliderShape& shape, glm::vec3 scale, glm::vec3 position,
+                            glm::quat rotation) {
+  State::Slot* slot = m_State->Find(id);
+  if (slot == nullptr) return false;
+  const std::optional<glm::quat> unit = Normalised(rotation);
+  if (!IsFinite(position) || !unit) {
+    // As SetShape and then a refused SetTransform.
+    return Reshape(id, shape, scale, State::ColliderTransformOf(*slot));
+  }
+  // Built first: a shape refused leaves the collider as it was, moves included.
+  const bool reshaped = Reshape(id, shape, scale, ColliderTransform{position, *unit});
+  // A teleport overrides moves queued earlier in the frame.
+  slot->move.hasPosition = false;
+  slot->move.hasRotation = false;
+  return reshaped;
+}
+
+bool PhysicsWorld::Reshape(ColliderId id, const ColliderShape& shape, glm::vec3 scale, ColliderTransform origin) {
   State& state = *m_State;
   State::Slot* slot = state.Find(id);
-  if (slot == nullptr) return false;
   BuiltShape built = BuildColliderShape(shape, scale, state.userData[id.index]);
   btRigidBody& body = *slot->body;
-  const ColliderTransform origin = State::ColliderTransformOf(*slot);
   const State::Bounds before = State::BoundsOf(body);
   body.setCollisionShape(built.shape.get());
   if (slot->motion == MotionType::Dynamic) {

@@ -42,9 +42,20 @@ struct ColliderTransform {
 //
 // Calls with a stale or unknown id change nothing and return false or empty.
 // Not thread-safe. A moved-from world may only be destroyed or assigned to.
+// What worlds made one after another can share: the pools Bullet takes pair
+// algorithms and contact manifolds from (a few MB, costly to allocate and thread).
+// Sharing changes no world's results. Worlds sharing pools must step on one thread.
+class PhysicsPools;
+
 class PhysicsWorld {
  public:
+  // A world with pools of its own.
   PhysicsWorld();
+  // A world taking its pools from `pools` (kept alive while the world lives);
+  // null gives it pools of its own.
+  explicit PhysicsWorld(std::shared_ptr<PhysicsPools> pools);
+  // Pools for worlds to share, e.g. one set per application for every scene it loads.
+  static std::shared_ptr<PhysicsPools> MakePools();
   ~PhysicsWorld();
   PhysicsWorld(PhysicsWorld&&) noexcept;
   PhysicsWorld& operator=(PhysicsWorld&&) noexcept;
@@ -60,6 +71,10 @@ class PhysicsWorld {
   // What the old and the new volume meet wakes. Throws std::invalid_argument as
   // AddCollider does, leaving the collider as it was; false for a stale id.
   bool SetShape(ColliderId id, const ColliderShape& shape, glm::vec3 scale);
+  // The same, and the collider's origin goes to the given pose in the same update,
+  // as SetTransform would put it (one broadphase update and one wake for both);
+  // a pose SetTransform would refuse leaves the origin where it was.
+  bool SetShape(ColliderId id, const ColliderShape& shape, glm::vec3 scale, glm::vec3 position, glm::quat rotation);
   // Removes the collider; its id goes stale at once. Bodies resting on it wake.
   bool RemoveCollider(ColliderId id);
   // True while the id names a collider of this world.
@@ -132,6 +147,8 @@ class PhysicsWorld {
 
  private:
   struct State;
+  // SetShape of a current collider, its origin put at `origin`.
+  bool Reshape(ColliderId id, const ColliderShape& shape, glm::vec3 scale, ColliderTransform origin);
   std::unique_ptr<State> m_State;
 };
 

@@ -320,6 +320,100 @@ TEST_P(PhysicsSceneNewHearerTest, HearerAddedByAStayHookHearsThatSameStay) {
 
 INSTANTIATE_TEST_SUITE_P(OwnObjectOrOtherSide, PhysicsSceneNewHearerTest, ::testing::Bool());
 
+// A hook that destroys a component of its own object at once (itself, an
+// earlier one that hears contacts, an earlier one that does not) leaves every
+// other component of the object hearing that same contact, in their order; a
+// component the hook adds hears it too, as when nothing is destroyed.
+struct ImmediateDestroy {
+  const char* name;
+  bool alone;    // the quitter is the object's only component with contact hooks (else a listener follows)
+  int quitters;  // how many quitters in a row, each destroying its own target
+  char target;   // 's': the quitter itself, 'h': an earlier component with hooks, 'p': an earlier one without
+  bool onStay;   // on the first stay rather than on the enter
+};
+
+class PhysicsSceneImmediateDestroyTest : public PhysicsSceneTest,
+                                         public ::testing::WithParamInterface<ImmediateDestroy> {};
+
+TEST_P(PhysicsSceneImmediateDestroyTest, HookDestroyingAComponentAtOnceSkipsNoOtherHearer) {
+  struct Counter final : engine::Component {
+    int enters = 0;
+    int stays = 0;
+    void OnTriggerEnter(Collider&) override { ++enters; }
+    void OnTriggerStay(Collider&) override { ++stays; }
+  };
+  struct Plain final : engine::Component {};  // no contact hooks
+  struct Quitter final : engine::Component {
+    engine::Component* target = nullptr;
+    bool onStay = false;
+    Counter** added = nullptr;  // set: the hook adds a counter to the object and names it here
+    int* heard = nullptr;
+    bool done = false;
+    void OnTriggerEnter(Collider&) override { Hook(false); }
+    void OnTriggerStay(Collider&) override { Hook(true); }
+    void Hook(bool stay) {
+      ++*heard;
+      if (done || stay != onStay) return;
+      done = true;
+      if (added) *added = Owner().AddComponent<Counter>();
+      GetScene().DestroyImmediate(target);  // may be this one: nothing of it is touched after
+    }
+  };
+  const ImmediateDestroy& c = GetParam();
+  GameObject* zone = app.Scene().CreateObject("Zone");
+  auto* plain = zone->AddComponent<Plain>();
+  Counter* earlier = c.target == 'h' ? zone->AddComponent<Counter>() : nullptr;
+  Box(zone, Vec3(4.0f), true);
+  std::vector<int> heard(static_cast<size_t>(c.quitters), 0);
+  Counter* added = nullptr;
+  for (int q = 0; q < c.quitters; ++q) {
+    auto* quitter = zone->AddComponent<Quitter>();
+    quitter->target = c.target == 's' ? static_cast<engine::Component*>(quitter)
+                      : c.target == 'h' ? static_cast<engine::Component*>(earlier)
+                                        : plain;
+    quitter->onStay = c.onStay;
+    quitter->heard = &heard[static_cast<size_t>(q)];
+    if (c.alone) quitter->added = &added;
+  }
+  Counter* listener = c.alone ? nullptr : zone->AddComponent<Counter>();
+  GameObject* visitor = Object("Visitor", Vec3(0.0f));
+  Box(visitor, Vec3(1.0f));
+  Kinematic(visitor);
+  app.Frames(5, kStep);  // an enter, then four stays
+
+  if (c.alone) {
+    ASSERT_NE(added, nullptr);
+    listener = added;  // added during the enter or the first stay, it hears that one on
+  }
+  EXPECT_EQ(listener->enters, c.onStay ? (c.alone ? 0 : 1) : 1);
+  EXPECT_EQ(listener->stays, 4);
+  if (c.target == 's') {
+    // Each quitter heard up to and including the hook in which it destroyed itself.
+    for (int n : heard) EXPECT_EQ(n, c.onStay ? 2 : 1);
+  }
+  if (c.target == 'h') {
+    EXPECT_EQ(earlier->enters, 1) << "heard the enter before any quitter";
+    EXPECT_EQ(earlier->stays, c.onStay ? 1 : 0);
+  }
+  EXPECT_EQ(Count("Visitor:TriggerStay:Zone"), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PhysicsSceneImmediateDestroyTest,
+    ::testing::Values(ImmediateDestroy{"ItselfOnEnter", false, 1, 's', false},
+                      ImmediateDestroy{"ItselfOnStay", false, 1, 's', true},
+                      ImmediateDestroy{"TwoInARowOnEnter", false, 2, 's', false},
+                      ImmediateDestroy{"TwoInARowOnStay", false, 2, 's', true},
+                      ImmediateDestroy{"EarlierHearerOnEnter", false, 1, 'h', false},
+                      ImmediateDestroy{"EarlierHearerOnStay", false, 1, 'h', true},
+                      ImmediateDestroy{"EarlierPlainOnEnter", false, 1, 'p', false},
+                      ImmediateDestroy{"EarlierPlainOnStay", false, 1, 'p', true},
+                      ImmediateDestroy{"AloneItselfOnEnter", true, 1, 's', false},
+                      ImmediateDestroy{"AloneItselfOnStay", true, 1, 's', true},
+                      ImmediateDestroy{"AlonePlainOnEnter", true, 1, 'p', false},
+                      ImmediateDestroy{"AlonePlainOnStay", true, 1, 'p', true}),
+    [](const ::testing::TestParamInfo<ImmediateDestroy>& param) { return std::string(param.param.name); });
+
 TEST_F(PhysicsSceneTest, ExitOfAContactThatStayedForStepsRepeatsItsLatestPoint) {
   struct PointRecorder final : engine::Component {
     Vec3 stayPoint{0.0f};

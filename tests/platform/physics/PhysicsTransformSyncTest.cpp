@@ -124,6 +124,33 @@ TEST_F(PhysicsTransformSync, BodyPlacedAndTurnedInOneStepTurnsWhereItWasPlaced) 
   EXPECT_NEAR(HitDistance(), 19.5f, 1e-3f);
 }
 
+// A body carried by its parent and sent somewhere by a MovePosition in the same
+// step ends where the move sends it, turned as its parent turned it, or as a
+// MoveRotation of the same step asks.
+class PhysicsCarriedAndMoved : public PhysicsTransformSync, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PhysicsCarriedAndMoved, BodyEndsWhereItsMoveSendsItTurnedByItsParentOrByItsOwnTurn) {
+  Physics().World().SetGravity(Vec3(0.0f));
+  GameObject* parent = app.Scene().CreateObject("parent");
+  GameObject* mover = BoxAt("mover", Vec3(0, 0, 10), parent);
+  auto* body = mover->AddComponent<engine::Rigidbody>();
+  app.Frames(1, kStep);
+  const engine::Quat parentTurn = glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0));
+  const engine::Quat ownTurn = glm::angleAxis(glm::radians(45.0f), Vec3(1, 0, 0));
+  parent->SetPosition(Vec3(3, 0, 0));
+  parent->SetRotation(parentTurn);
+  body->MovePosition(Vec3(0, 0, 20));
+  if (GetParam()) body->MoveRotation(ownTurn);
+  app.Frames(1, kStep);
+  EXPECT_NEAR(mover->Position().x, 0.0f, 1e-3f);
+  EXPECT_NEAR(mover->Position().z, 20.0f, 1e-3f);
+  EXPECT_NEAR(std::abs(glm::dot(mover->Rotation(), GetParam() ? ownTurn : parentTurn)), 1.0f, 1e-4f);
+  // Turned about x by 45 degrees, the cube meets the ray with an edge.
+  EXPECT_NEAR(HitDistance(), GetParam() ? 20.0f - std::sqrt(0.5f) : 19.5f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(TurnedByParentOrOwnTurn, PhysicsCarriedAndMoved, ::testing::Bool());
+
 // A scale set at run time, on the collider's object or on a parent above it,
 // reaches the world's shape at the next step (the box is 1 m, 10 m down +z).
 struct ScaleCase {

@@ -33,6 +33,33 @@ TEST(PhysicsWorldMotion, KinematicMovePositionArrivesDuringTheNextStep) {
   EXPECT_NEAR(world.GetVelocity(mover)->x, 0.0f, 1e-4f);  // no move, no velocity
 }
 
+// Resizing and placing a collider in one call leaves it as resizing and then
+// teleporting it does, a move queued before overridden in both.
+TEST(PhysicsWorldMotion, ResizedAndPlacedInOneCallEndsAsResizedThenTeleported) {
+  const ColliderShape larger = ColliderShape::Box(glm::vec3(1.0f, 1.0f, 2.0f));
+  const glm::vec3 scale(1.0f, 1.0f, 0.5f);
+  const glm::vec3 position(0.0f, 0.0f, 8.0f);
+  const glm::quat turned = glm::angleAxis(glm::radians(30.0f), glm::vec3(0.0f, 0.0f, 1.0f));
+  PhysicsWorld together;
+  PhysicsWorld apart;
+  const ColliderId a = together.AddCollider(Box(MotionType::Kinematic, glm::vec3(0.0f, 0.0f, 4.0f), glm::vec3(0.5f), 1));
+  const ColliderId b = apart.AddCollider(Box(MotionType::Kinematic, glm::vec3(0.0f, 0.0f, 4.0f), glm::vec3(0.5f), 1));
+  together.MovePosition(a, glm::vec3(0.0f, 0.0f, 30.0f));
+  apart.MovePosition(b, glm::vec3(0.0f, 0.0f, 30.0f));
+  ASSERT_TRUE(together.SetShape(a, larger, scale, position, turned));
+  ASSERT_TRUE(apart.SetShape(b, larger, scale));
+  ASSERT_TRUE(apart.SetTransform(b, position, turned));
+  together.Step(kStep);
+  apart.Step(kStep);
+  EXPECT_EQ(together.GetTransform(a)->position, apart.GetTransform(b)->position);
+  EXPECT_EQ(together.GetTransform(a)->rotation, apart.GetTransform(b)->rotation);
+  const auto hitTogether = together.RayCast(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f), 100.0f, true);
+  const auto hitApart = apart.RayCast(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f), 100.0f, true);
+  ASSERT_TRUE(hitTogether && hitApart);
+  EXPECT_NEAR(hitTogether->distance, 7.0f, 1e-4f) << "the box is 2 m long along z after the scale";
+  EXPECT_FLOAT_EQ(hitTogether->distance, hitApart->distance);
+}
+
 TEST(PhysicsWorldMotion, KinematicMoveRotationTurnsAboutTheColliderOrigin) {
   PhysicsWorld world;
   ColliderDesc desc = Box(MotionType::Kinematic, glm::vec3(0.0f), glm::vec3(0.5f), 1);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/PhysicsTestScene.h"
@@ -16,7 +17,7 @@ using physics_test::Sphere;
 // A heap of boxes and spheres dropped on the ground, jostling as they settle.
 class Heap {
  public:
-  Heap() {
+  explicit Heap(std::shared_ptr<PhysicsPools> pools = nullptr) : m_World(std::move(pools)) {
     m_World.AddCollider(Ground(1));
     for (int i = 0; i < 40; ++i) {
       const glm::vec3 at(static_cast<float>(i % 5) * 0.7f, 0.6f + static_cast<float>(i / 5) * 0.9f,
@@ -50,20 +51,21 @@ class Heap {
   size_t m_EventCount = 0;
 };
 
-std::vector<float> SettleAlone(int steps) {
-  Heap heap;
+std::vector<float> Settle(int steps, std::shared_ptr<PhysicsPools> pools = nullptr) {
+  Heap heap(std::move(pools));
   for (int i = 0; i < steps; ++i) heap.Step();
   return heap.Outcome();
 }
 
-// Worlds share what Bullet keeps between worlds (its pools); no world may feel another.
+// Worlds sharing pools (as a scene's world and the next level's do); no world may feel another.
 TEST(PhysicsWorldSharing, AWorldStepsExactlyAsAloneBesideAnotherAndAfterOthersWereDestroyed) {
   constexpr int kSteps = 240;
-  const std::vector<float> alone = SettleAlone(kSteps);
+  const std::vector<float> alone = Settle(kSteps);
+  const std::shared_ptr<PhysicsPools> pools = PhysicsWorld::MakePools();
 
   {
-    Heap first;
-    Heap second;
+    Heap first(pools);
+    Heap second(pools);
     for (int i = 0; i < kSteps; ++i) {
       first.Step();
       second.Step();
@@ -73,11 +75,11 @@ TEST(PhysicsWorldSharing, AWorldStepsExactlyAsAloneBesideAnotherAndAfterOthersWe
   }
 
   for (int round = 0; round < 3; ++round) {
-    auto earlier = std::make_unique<Heap>();
+    auto earlier = std::make_unique<Heap>(pools);
     for (int i = 0; i < 100; ++i) earlier->Step();
     earlier.reset();
   }
-  EXPECT_EQ(SettleAlone(kSteps), alone);
+  EXPECT_EQ(Settle(kSteps, pools), alone);
 }
 
 }  // namespace
