@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -105,14 +107,14 @@ class GameObject final : public Referable {
   T* GetComponent() const {
     for (const auto& c : m_Components)
       if (!c->m_Destroyed)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = As<T>(*c)) return t;
     return nullptr;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& c : m_Components)
       if (!c->m_Destroyed)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = As<T>(*c)) out.push_back(t);
   }
   // First T on this object or below it, depth first; inactive objects only when asked.
   template <class T>
@@ -145,6 +147,18 @@ class GameObject final : public Referable {
   friend class PhysicsSystem;
 
   GameObject(ObjectRegistry& registry, Scene* scene, std::string name);
+
+  // The component as a T, or nullptr: what dynamic_cast answers. A final class has no
+  // subclasses, so comparing the component's own type is all the cast would find out,
+  // without the walk through the runtime's class hierarchy.
+  template <class T>
+  static T* As(Component& c) {
+    if constexpr (std::is_final_v<T> && requires(Component* p) { static_cast<T*>(p); }) {
+      return typeid(c) == typeid(T) ? static_cast<T*>(&c) : nullptr;
+    } else {
+      return dynamic_cast<T*>(&c);
+    }
+  }
 
   // Recomputes ActiveInHierarchy below this object and runs the enable callbacks.
   void RefreshActivation(bool parentActive);
