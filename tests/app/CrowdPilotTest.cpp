@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 #include "app/common/Autoplay.h"
@@ -109,6 +110,43 @@ TEST_F(CrowdPilotRun, GathersWhatLiesClearOfTheRivalsBeforeTakingOnTheWeakest) {
     if (rival == fought) continue;
     EXPECT_LE(strength(*fought), strength(*rival)) << fought->Owner().Name() << " before " << rival->Owner().Name();
   }
+}
+
+// The battle loaded again in its place: its controller can be made in the very memory
+// the last one left, and the pilot still takes it for a new battle and lifts the
+// finger for a frame, so the new battle's touch controller sees a fresh press.
+TEST_F(CrowdPilotRun, LiftsTheFingerForAFrameWhenTheBattleIsLoadedAgain) {
+  Store().SetInt(zurlings::StoredKeys::kLevelIndex, 1);
+  Store().SetInt(zurlings::StoredKeys::kMergeTutorialFinished, zurlings::StoredKeys::kFlagSetValue);
+  // The built-in player takes the board into battle; the pilot under test steers there.
+  const auto intoBattle = [this](float seconds, auto done) {
+    for (float t = 0.0f; t < seconds && !done(); t += kFrame) {
+      App().GetInput().BeginFrame();
+      m_Bot.Act(App(), kFrame);
+      App().Frame(kFrame);
+    }
+  };
+  const auto battle = [] {
+    zurlings::ClientCultController* c = zurlings::ClientCultController::Instance();
+    return c && c->PCult();
+  };
+  App().LoadScene(0);
+  intoBattle(120.0f, battle);
+  zurlings::CrowdPilot pilot;
+  std::optional<engine::Vec2> finger;
+  for (float t = 0.0f; t < 30.0f && !finger; t += kFrame) {
+    App().GetInput().BeginFrame();
+    finger = pilot.Finger(App(), kFrame);
+    App().Frame(kFrame);
+  }
+  ASSERT_TRUE(finger) << "the finger went down in the first battle";
+  engine::Ref<zurlings::ClientCultController> first = zurlings::ClientCultController::Instance();
+  App().LoadScene(0);
+  intoBattle(120.0f, [&] { return !first && battle(); });
+  zurlings::ClientCultController* second = zurlings::ClientCultController::Instance();
+  ASSERT_TRUE(!first && second) << "the battle was made again";
+  EXPECT_FALSE(pilot.Finger(App(), kFrame)) << "the finger is lifted for the new battle's first frame";
+  EXPECT_TRUE(pilot.Finger(App(), kFrame)) << "and goes down again in the next";
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ std::optional<engine::Vec2> CrowdPilot::Finger(engine::Application& app, float d
   Cult* crowd = controller ? controller->PCult() : nullptr;
   const engine::Camera* camera = scene ? engine::Camera::Main(*scene) : nullptr;
   m_Heading.clear();
-  if (controller != m_Controller) {
+  if (controller != m_Controller.Get()) {
     // A new scene: lift for a frame so that the next hold is a press it sees.
     m_Controller = controller;
     m_Pressed = false;

@@ -65,7 +65,9 @@ class CrowdPilot {
   // on the ground plane (into length); none without a mesh or a path.
   std::optional<engine::Vec3> PathCorner(engine::Scene& scene, engine::Vec3 from, engine::Vec3 to, float& length);
 
-  const ClientCultController* m_Controller = nullptr;
+  // The battle's controller, by Ref: a new battle's controller can be made in the
+  // memory the last one left, so its address alone does not tell a new battle.
+  engine::Ref<ClientCultController> m_Controller;
   bool m_Pressed = false;
   std::string m_Heading;
   engine::Ref<engine::GameObject> m_Target;
