@@ -15,7 +15,7 @@ namespace zurlings {
 // social service (bare app events). The reports are static, so any part of the game
 // calls them without a reference; the component on the scene starts the services
 // and the stored level-start counter.
-class AnalyticsService : public engine::Component {
+class AnalyticsService final : public engine::Component {
  public:
   // The service's vocabulary of event names, for callers.
   static constexpr std::string_view MENU_SCENE = "menu_scene";

@@ -24,7 +24,7 @@ class PlayerAnimEvent;
 // the boss duel, and its animator. On its first frame it picks its actor (the
 // player's and the boss's fixed model, a rival's drawn at random from several),
 // hides the hand-held ball until a throw shows it, and announces that it is ready.
-class Player : public engine::Component {
+class Player final : public engine::Component {
  public:
   static void Describe(engine::Fields<Player>& f);
 

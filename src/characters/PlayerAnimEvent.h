@@ -9,7 +9,7 @@ namespace zurlings {
 // Sits on a trainer's actor beside its animator and turns the actor's animation
 // events into events for the trainer, its crowd and the boss fight. Each
 // receiver raises its event and does nothing else.
-class PlayerAnimEvent : public engine::Component {
+class PlayerAnimEvent final : public engine::Component {
  public:
   static void Describe(engine::Fields<PlayerAnimEvent>& f) {
     f.Method("ThrowStart", &PlayerAnimEvent::ThrowStart)

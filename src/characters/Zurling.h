@@ -31,7 +31,7 @@ class ZurlingEventTrigger;
 // pace catching and attacking, drives its model's animator, and reacts to the
 // model's appearance, spell-cast and death events. Crowds and the boss fight decide
 // when to call it.
-class Zurling : public engine::Component {
+class Zurling final : public engine::Component {
  public:
   static constexpr int kMaxHealth = 1000;
   // Seconds between two attacks, and the busy time after each ball received.

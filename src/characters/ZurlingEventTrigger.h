@@ -15,7 +15,7 @@ namespace zurlings {
 // Sits on a Zurling's model beside its animator: turns the model's animation events
 // into events for the Zurling, and is the Zurling's way to its animator and to the
 // point its spells start from.
-class ZurlingEventTrigger : public engine::Component {
+class ZurlingEventTrigger final : public engine::Component {
  public:
   static void Describe(engine::Fields<ZurlingEventTrigger>& f);
 

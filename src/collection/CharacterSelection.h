@@ -17,7 +17,7 @@ namespace zurlings {
 // The older trainer picker: one button per skin, every skin offered whether it is
 // unlocked or not. Kept for scenes that carry it; the game's scene uses the skin
 // browser (CharacterSelectionNew).
-class CharacterSelection : public engine::Component {
+class CharacterSelection final : public engine::Component {
  public:
   static void Describe(engine::Fields<CharacterSelection>& f);
 

@@ -21,7 +21,7 @@ namespace zurlings {
 // trainer in the board's trainer holder. Skins are unlocked by level rewards; the
 // first one on every start. The worn skin is not stored: every scene load shows the
 // trainer the scene holds.
-class CharacterSelectionNew : public engine::Component, public SceneInstance<CharacterSelectionNew> {
+class CharacterSelectionNew final : public engine::Component, public SceneInstance<CharacterSelectionNew> {
  public:
   static void Describe(engine::Fields<CharacterSelectionNew>& f);
 

@@ -23,7 +23,7 @@ class CollectionVisual;
 // 2, ...), unlocked kinds in colour and the others as silhouettes. The cards are
 // built once per scene, hidden, and refresh themselves from the store each time the
 // panel opens.
-class CollectionPanel : public engine::Component {
+class CollectionPanel final : public engine::Component {
  public:
   static void Describe(engine::Fields<CollectionPanel>& f);
 

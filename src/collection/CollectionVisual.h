@@ -19,7 +19,7 @@ namespace zurlings {
 // One card of the collection: the kind's colour face while unlocked, its silhouette
 // while locked, its name and the "Level " label with the background of its number.
 // Each time the card is shown it asks its panel to refresh it.
-class CollectionVisual : public engine::Component {
+class CollectionVisual final : public engine::Component {
  public:
   static void Describe(engine::Fields<CollectionVisual>& f);
 

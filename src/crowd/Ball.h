@@ -12,7 +12,7 @@ namespace zurlings {
 // picks it up; the crowd carries it and its trainer throws it at a stray. Its own
 // object carries the collider the crowds detect; its first child is kept out of
 // the navigation mesh.
-class Ball : public engine::Component {
+class Ball final : public engine::Component {
  public:
   static void Describe(engine::Fields<Ball>& f);
 

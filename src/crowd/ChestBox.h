@@ -13,7 +13,7 @@ class Cult;
 // A chest on the battle field. The first crowd whose trigger volume touches it opens
 // it: the lid swings open, the player's crowd is paid its coins, and its balls drop
 // from above it. A chest opens once. Its own object carries the collider.
-class ChestBox : public engine::Component {
+class ChestBox final : public engine::Component {
  public:
   // Height above the chest at which dropped balls appear, in metres.
   static constexpr float kBallDropHeight = 6.0f;

@@ -15,7 +15,7 @@ class Cult;
 // is held, then steps the player's crowd, so that crowd walks and keeps formation
 // at the physics rate. A press in a frame that runs no physics step is kept and
 // taken at the next step, so a drag always starts at the latest press.
-class ClientCultController : public engine::Component, public SceneInstance<ClientCultController> {
+class ClientCultController final : public engine::Component, public SceneInstance<ClientCultController> {
  public:
   void Awake() override { Publish(this); }
   void OnDestroy() override { Withdraw(this); }

@@ -38,7 +38,7 @@ class Zurling;
 // navigation mesh, picks up balls, opens chests and catches strays through its
 // trigger volume and its trainer's throw, and fights crowds of another side.
 // The root carries the crowd's body (a rigid body and a collider).
-class Cult : public engine::Component {
+class Cult final : public engine::Component {
  public:
   // Distance beyond which a member walks to its slot, and within which it stands.
   static constexpr float kArriveDistance = 1.0f;

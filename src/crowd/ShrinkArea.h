@@ -21,7 +21,7 @@ class TriggerHandler;
 // unpaused time; every crowd body pressing against one of its wall pieces is pushed
 // towards the arena's centre at the shrinking speed. The player's crowd pauses it
 // during fights.
-class ShrinkArea : public engine::Component {
+class ShrinkArea final : public engine::Component {
  public:
   static void Describe(engine::Fields<ShrinkArea>& f);
 

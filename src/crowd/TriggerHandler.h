@@ -13,7 +13,7 @@ namespace zurlings {
 // Relays the contacts of its object's collider as events, so that a component
 // elsewhere (a crowd, the shrinking arena) can react to a volume it does not sit on.
 // It only passes the engine's argument on; listeners decide what to ignore.
-class TriggerHandler : public engine::Component {
+class TriggerHandler final : public engine::Component {
  public:
   // Another collider entered the trigger volume.
   engine::Event<engine::Collider&> OnTriggerEnterObservers;

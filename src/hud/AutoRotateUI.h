@@ -6,7 +6,7 @@
 namespace zurlings {
 
 // Spins its own screen element about the element's own z axis at a constant rate.
-class AutoRotateUI : public engine::Component {
+class AutoRotateUI final : public engine::Component {
  public:
   static void Describe(engine::Fields<AutoRotateUI>& f) { f.Add("m_Speed", &AutoRotateUI::m_Speed); }
 

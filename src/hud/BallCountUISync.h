@@ -13,7 +13,7 @@ namespace zurlings {
 
 // The battle label that shows how many balls the player's crowd carries. Only the
 // player's crowd writes it.
-class BallCountUISync : public engine::Component, public SceneInstance<BallCountUISync> {
+class BallCountUISync final : public engine::Component, public SceneInstance<BallCountUISync> {
  public:
   static void Describe(engine::Fields<BallCountUISync>& f);
 

@@ -19,7 +19,7 @@ namespace zurlings {
 // The reward multiplier panel offered after a won level: a needle swings along a
 // slider; Claim reports the multiplier under the needle, Continue declines. Exactly
 // one of the two events follows each Show.
-class BonusSlider : public engine::Component {
+class BonusSlider final : public engine::Component {
  public:
   static void Describe(engine::Fields<BonusSlider>& f);
 

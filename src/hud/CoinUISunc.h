@@ -7,7 +7,7 @@ namespace zurlings {
 
 // A coin label: the text label on its own object always shows the wallet's balance,
 // from its first frame on.
-class CoinUISunc : public engine::Component {
+class CoinUISunc final : public engine::Component {
  public:
   // Follows the wallet and shows the balance at once.
   void Start() override;

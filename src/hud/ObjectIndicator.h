@@ -18,7 +18,7 @@ namespace zurlings {
 // One world indicator on the screen: a ball, a stray with its silhouette and the
 // balls it still costs, or a crowd with its health and damage. It shows one of four
 // looks; ObjectIndicatorHandler creates, places and destroys it.
-class ObjectIndicator : public engine::Component {
+class ObjectIndicator final : public engine::Component {
  public:
   static void Describe(engine::Fields<ObjectIndicator>& f);
 

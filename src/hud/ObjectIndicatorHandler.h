@@ -25,7 +25,7 @@ class Zurling;
 // inside a margin of the screen so that off-screen subjects show at the edge; ball
 // indicators show only while their ball is off screen, a stray's silhouette too.
 // During the player's fights (HideAll) only the fighting crowds' indicators show.
-class ObjectIndicatorHandler : public engine::Component, public SceneInstance<ObjectIndicatorHandler> {
+class ObjectIndicatorHandler final : public engine::Component, public SceneInstance<ObjectIndicatorHandler> {
  public:
   // Seconds, counted while indicators exist, during which indicators jump to their
   // place instead of gliding.

@@ -17,7 +17,7 @@ namespace zurlings {
 
 // Shows a one-line message on a panel that slides in, stays a while and slides out.
 // A new message replaces the one on screen at once.
-class ToastNotifier : public engine::Component, public SceneInstance<ToastNotifier> {
+class ToastNotifier final : public engine::Component, public SceneInstance<ToastNotifier> {
  public:
   static void Describe(engine::Fields<ToastNotifier>& f);
 

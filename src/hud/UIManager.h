@@ -19,7 +19,7 @@ class BonusSlider;
 // Holds the result screen's widgets so that the level controller can reach them:
 // the win and lose panels, Continue, the coins-earned label, the bonus panel and
 // the backdrop; and the tap prompt of the boss duel.
-class UIManager : public engine::Component, public SceneInstance<UIManager> {
+class UIManager final : public engine::Component, public SceneInstance<UIManager> {
  public:
   static void Describe(engine::Fields<UIManager>& f);
 

@@ -10,7 +10,7 @@ namespace zurlings {
 // Placed with a boss level's arena: the duel this level stages, in place of the
 // scene's own choice (GameController's m_CurrentBossFightMode). The level controller
 // reads it when the boss fight begins; without one the scene's choice holds.
-class BossDuelMode : public engine::Component {
+class BossDuelMode final : public engine::Component {
  public:
   static void Describe(engine::Fields<BossDuelMode>& f) { f.Add("Mode", &BossDuelMode::m_Mode); }
 

@@ -17,7 +17,7 @@ namespace zurlings {
 // The gate of a boss level's arena: a block that closes the arena and a camera shot
 // of it. Opening the arena shows the shot, sinks the block out of the way and calls
 // back once the way to the boss is open. One per scene, published as Instance().
-class BossFightInitiator : public engine::Component, public SceneInstance<BossFightInitiator> {
+class BossFightInitiator final : public engine::Component, public SceneInstance<BossFightInitiator> {
  public:
   // The block waits this long (seconds) under the shot before it starts to sink,
   // then sinks for kSinkDuration seconds down to the world height kSunkHeight.

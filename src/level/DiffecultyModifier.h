@@ -17,7 +17,7 @@ class Cult;
 // until it is strong enough or its drawn number of draws is used up. Leaves the
 // first level and every level before the merge tutorial is done alone. One per
 // scene, published as Instance() while it lives.
-class DiffecultyModifier : public engine::Component, public SceneInstance<DiffecultyModifier> {
+class DiffecultyModifier final : public engine::Component, public SceneInstance<DiffecultyModifier> {
  public:
   // The roster is drawn in three bands of indexes: [0, 8), [8, 16) and [16, end);
   // a roster shorter than this never draws its highest indexes.

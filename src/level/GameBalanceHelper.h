@@ -17,7 +17,7 @@ class GridCell;
 // A designer's aid: B sums the health and damage of the Zurlings on the merge board and
 // shows them as "HP: n" and "DM: n". The board's cells are found on the first press and
 // kept until the scene is loaded again.
-class GameBalanceHelper : public engine::Component {
+class GameBalanceHelper final : public engine::Component {
  public:
   static void Describe(engine::Fields<GameBalanceHelper>& f);
 

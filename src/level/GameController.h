@@ -28,7 +28,7 @@ class Zurling;
 // down, announces the result, pays the end-of-level coins, shows the result screen
 // with the optional bonus, advances the stored level index after a victory and
 // reloads the scene on Continue. It is also the scene's one-shot timer (DelayCall).
-class GameController : public engine::Component, public SceneInstance<GameController> {
+class GameController final : public engine::Component, public SceneInstance<GameController> {
  public:
   static void Describe(engine::Fields<GameController>& f);
 

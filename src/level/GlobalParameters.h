@@ -11,7 +11,7 @@ namespace zurlings {
 // ball, chest, indicator, shrink-area, level and difficulty logic. Every value comes
 // from the content; unauthored ones read as zero (false), except TotalLevelCount, which
 // content must give.
-class GlobalParameters : public engine::Component, public SceneInstance<GlobalParameters> {
+class GlobalParameters final : public engine::Component, public SceneInstance<GlobalParameters> {
  public:
   static void Describe(engine::Fields<GlobalParameters>& f);
 

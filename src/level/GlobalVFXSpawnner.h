@@ -15,7 +15,7 @@ namespace zurlings {
 
 // The scene's one place for the enchant effect that marks a Zurling hit by a thrown
 // ball. One per scene, published as Instance() while it lives.
-class GlobalVFXSpawnner : public engine::Component, public SceneInstance<GlobalVFXSpawnner> {
+class GlobalVFXSpawnner final : public engine::Component, public SceneInstance<GlobalVFXSpawnner> {
  public:
   static void Describe(engine::Fields<GlobalVFXSpawnner>& f);
 

@@ -17,7 +17,7 @@ namespace zurlings {
 // tied to, the meeting effect moves to the meeting point, and each beam is turned
 // along the line, spun about its own axis and stretched to half its share of the
 // distance (the beam models reach twice their z scale along their backward axis).
-class LazerAttackController : public engine::Component {
+class LazerAttackController final : public engine::Component {
  public:
   static void Describe(engine::Fields<LazerAttackController>& f);
 

@@ -17,7 +17,7 @@ namespace zurlings {
 // Shows on the merge-board screen where the current level stands within its band of
 // five: one dot per level, coloured up to the current one, a picture of this band and
 // of the next (set by the level loader), and a picture hidden on the boss level.
-class LevelInfoView : public engine::Component {
+class LevelInfoView final : public engine::Component {
  public:
   static void Describe(engine::Fields<LevelInfoView>& f);
 

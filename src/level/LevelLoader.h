@@ -21,7 +21,7 @@ class LevelInfoView;
 // and pictures, the level number on the labels, and the level's own content, the
 // template "levels/Gameplay <index> Variant" placed at the origin on the first frame.
 // Levels come in bands of five (0-4, 5-9, 10-14); the fifth of each is a boss level.
-class LevelLoader : public engine::Component, public SceneInstance<LevelLoader> {
+class LevelLoader final : public engine::Component, public SceneInstance<LevelLoader> {
  public:
   static void Describe(engine::Fields<LevelLoader>& f);
 

@@ -15,7 +15,7 @@ namespace zurlings {
 
 // A designer's aid: Q scatters the listed objects inside a circle of radius
 // m_Radious (metres) around the tool, each at its own height; E starts the scene afresh.
-class LevelRandomizerTool : public engine::Component {
+class LevelRandomizerTool final : public engine::Component {
  public:
   static void Describe(engine::Fields<LevelRandomizerTool>& f);
 

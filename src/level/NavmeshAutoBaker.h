@@ -14,7 +14,7 @@ namespace zurlings {
 
 // Builds the battle field's navigation mesh when the scene starts, from the
 // navigation surface on its own object, with the objects of m_ignoreList left out.
-class NavmeshAutoBaker : public engine::Component {
+class NavmeshAutoBaker final : public engine::Component {
  public:
   static void Describe(engine::Fields<NavmeshAutoBaker>& f);
 

@@ -12,7 +12,7 @@ namespace zurlings {
 // Re-applies the player's and the enemies' materials to the character meshes, matched
 // by the mesh object's name, each time the battle field is shown. One per scene,
 // published as Instance() while it lives.
-class RuntimeMaterialSetter : public engine::Component, public SceneInstance<RuntimeMaterialSetter> {
+class RuntimeMaterialSetter final : public engine::Component, public SceneInstance<RuntimeMaterialSetter> {
  public:
   // The mesh object that wears the player's materials, and the one that wears the enemies'.
   static constexpr const char* kPlayerMeshName = "rdmobj03.002";

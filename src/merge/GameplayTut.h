@@ -12,7 +12,7 @@ namespace zurlings {
 
 // The steering hint on the battle field: shown until the player first steers the
 // crowd, then never again.
-class GameplayTut : public engine::Component {
+class GameplayTut final : public engine::Component {
  public:
   static void Describe(engine::Fields<GameplayTut>& f) { f.Add("m_parent", &GameplayTut::m_parent); }
 

@@ -18,7 +18,7 @@ class Zurling;
 // cell's entry of the stored board backup. The board decides everything; the cell
 // shows, holds, stores and announces. A cell does not know its own index: the board's
 // cell list gives it, and every backup call and event takes it as an argument.
-class GridCell : public engine::Component {
+class GridCell final : public engine::Component {
  public:
   static void Describe(engine::Fields<GridCell>& f);
 

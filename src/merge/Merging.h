@@ -33,7 +33,7 @@ class Zurling;
 // the board's Zurlings and trainer to the player's crowd when Battle is pressed.
 // A cell's position in m_AllCells is its index everywhere (backup keys, first free
 // cell, the tutorial's cells 0 and 1).
-class Merging : public engine::Component, public SceneInstance<Merging> {
+class Merging final : public engine::Component, public SceneInstance<Merging> {
  public:
   static constexpr float kSetupDelay = 0.1f;   // seconds from the first frame to the set-up
   static constexpr float kBattleDelay = 1.0f;  // seconds from the Battle button to the battle

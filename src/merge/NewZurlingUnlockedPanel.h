@@ -23,7 +23,7 @@ struct ZurlingData;
 // The pop-up the merge board shows when a purchase or a merge makes a Zurling kind
 // for the first time: the kind's picture on the background of its category, its
 // name, health and attack damage, and a Continue button that closes it.
-class NewZurlingUnlockedPanel : public engine::Component, public SceneInstance<NewZurlingUnlockedPanel> {
+class NewZurlingUnlockedPanel final : public engine::Component, public SceneInstance<NewZurlingUnlockedPanel> {
  public:
   static void Describe(engine::Fields<NewZurlingUnlockedPanel>& f);
 

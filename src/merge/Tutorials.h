@@ -23,7 +23,7 @@ class Zurling;
 // then the tap pointer over Battle. Every other button is off until its step is
 // done. Pressing Battle at the end stores the tutorial as finished, and from then
 // on it never shows again.
-class Tutorials : public engine::Component, public SceneInstance<Tutorials> {
+class Tutorials final : public engine::Component, public SceneInstance<Tutorials> {
  public:
   static void Describe(engine::Fields<Tutorials>& f);
 
