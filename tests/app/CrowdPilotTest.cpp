@@ -112,6 +112,43 @@ TEST_F(CrowdPilotRun, GathersWhatLiesClearOfTheRivalsBeforeTakingOnTheWeakest) {
   }
 }
 
+// A new battle controller made in the very memory the last one left (the block freed
+// last is the next one handed out) is still a new battle to the pilot: it lifts the
+// finger for a frame, so the new controller sees a fresh press. The pilot's own steering
+// must not hang on where components happen to lie in memory.
+TEST_F(CrowdPilotRun, LiftsTheFingerForAFrameWhenANewControllerTakesTheOldOnesMemory) {
+  Store().SetInt(zurlings::StoredKeys::kLevelIndex, 1);
+  Store().SetInt(zurlings::StoredKeys::kMergeTutorialFinished, zurlings::StoredKeys::kFlagSetValue);
+  App().LoadScene(0);
+  // The built-in player takes the board into battle; the pilot under test steers there.
+  for (float t = 0.0f; t < 120.0f; t += kFrame) {
+    zurlings::ClientCultController* c = zurlings::ClientCultController::Instance();
+    if (c && c->PCult()) break;
+    App().GetInput().BeginFrame();
+    m_Bot.Act(App(), kFrame);
+    App().Frame(kFrame);
+  }
+  zurlings::CrowdPilot pilot;
+  std::optional<engine::Vec2> finger;
+  for (float t = 0.0f; t < 30.0f && !finger; t += kFrame) {
+    App().GetInput().BeginFrame();
+    finger = pilot.Finger(App(), kFrame);
+    App().Frame(kFrame);
+  }
+  ASSERT_TRUE(finger) << "the finger went down in the battle";
+  zurlings::ClientCultController* first = zurlings::ClientCultController::Instance();
+  const void* firstMemory = first;
+  engine::GameObject& holder = first->Owner();
+  Scene().Destroy(first);
+  App().Frame(kFrame);  // its memory goes back at the end of the frame
+  ASSERT_EQ(zurlings::ClientCultController::Instance(), nullptr);
+  zurlings::ClientCultController* second = holder.AddComponent<zurlings::ClientCultController>();
+  ASSERT_EQ(zurlings::ClientCultController::Instance(), second);
+  ASSERT_EQ(static_cast<const void*>(second), firstMemory) << "the case shown: the new one in the old one's memory";
+  EXPECT_FALSE(pilot.Finger(App(), kFrame)) << "the finger is lifted for the new controller's first frame";
+  EXPECT_TRUE(pilot.Finger(App(), kFrame)) << "and goes down again in the next";
+}
+
 // The battle loaded again in its place: its controller can be made in the very memory
 // the last one left, and the pilot still takes it for a new battle and lifts the
 // finger for a frame, so the new battle's touch controller sees a fresh press.
