@@ -4,9 +4,9 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
-#include <memory>
 #include <utility>
 
 #include "platform/physics/BulletMath.h"
@@ -114,7 +114,6 @@ struct PhysicsWorld::State {
     PendingMove move;
   };
 
-
   ~State() {
     for (Slot& slot : slots) {
       if (slot.alive && slot.enabled) world.removeRigidBody(slot.body.get());
@@ -157,6 +156,15 @@ struct PhysicsWorld::State {
     world.refreshBroadphaseProxy(slot.body.get());
   }
 
+  // After a change of trigger settings: the enabled collider's pairs under its new
+  // filter, and what it touches woken so that contacts end or begin at the next step.
+  void RefilterAndWake(Slot& slot) {
+    if (!slot.enabled) return;
+    Refilter(slot);
+    if (!slot.body->isStaticObject()) slot.body->activate(true);
+    WakeOverlapping(*slot.body);
+  }
+
   struct Bounds {
     btVector3 low;
     btVector3 high;
@@ -184,12 +192,10 @@ struct PhysicsWorld::State {
   // bounds are taken once for both, where Bullet's update alone would take them
   // twice for a dynamic body (once more for its sweep, the same bounds here).
   void PlaceInBroadphase(btRigidBody& body, std::optional<Bounds> before) {
-    btVector3 nowLow;
-    btVector3 nowHigh;
-    body.getCollisionShape()->getAabb(body.getWorldTransform(), nowLow, nowHigh);
+    const Bounds now = BoundsOf(body);
     const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    const btVector3 boundsLow = nowLow - margin;
-    const btVector3 boundsHigh = nowHigh + margin;
+    const btVector3 boundsLow = now.low - margin;
+    const btVector3 boundsHigh = now.high + margin;
     if (body.isStaticObject() || (boundsHigh - boundsLow).length2() < btScalar(1e12)) {
       broadphase.setAabb(body.getBroadphaseHandle(), boundsLow, boundsHigh, &dispatcher);
     } else {
@@ -197,8 +203,8 @@ struct PhysicsWorld::State {
     }
     if (!body.isStaticObject()) body.activate(true);
     if (!before) return;
-    before->low.setMin(nowLow);
-    before->high.setMax(nowHigh);
+    before->low.setMin(now.low);
+    before->high.setMax(now.high);
     WakeWithin(body, before->low, before->high);
   }
 
@@ -493,11 +499,7 @@ bool PhysicsWorld::SetIsTrigger(ColliderId id, bool isTrigger) {
   const int flags = body.getCollisionFlags();
   body.setCollisionFlags(isTrigger ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE
                                    : flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
-  if (slot->enabled) {
-    state.Refilter(*slot);
-    if (!body.isStaticObject()) body.activate(true);
-    state.WakeOverlapping(body);
-  }
+  state.RefilterAndWake(*slot);
   return true;
 }
 
@@ -507,11 +509,7 @@ bool PhysicsWorld::SetSeenByTriggers(ColliderId id, bool seen) {
   if (slot == nullptr) return false;
   if (slot->seenByTriggers == seen) return true;
   slot->seenByTriggers = seen;
-  if (slot->enabled) {
-    state.Refilter(*slot);
-    if (!slot->body->isStaticObject()) slot->body->activate(true);
-    state.WakeOverlapping(*slot->body);
-  }
+  state.RefilterAndWake(*slot);
   return true;
 }
 
