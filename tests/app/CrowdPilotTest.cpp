@@ -47,6 +47,30 @@ class CrowdPilotRun : public testing_support::GameSceneTest {
         }
     }
   }
+  // The built-in player plays on (taking the board into battle) until done() or seconds pass.
+  template <class Done>
+  void BotPlaysUntil(float seconds, Done done) {
+    for (float t = 0.0f; t < seconds && !done(); t += kFrame) {
+      App().GetInput().BeginFrame();
+      m_Bot.Act(App(), kFrame);
+      App().Frame(kFrame);
+    }
+  }
+  static bool InBattle() {
+    zurlings::ClientCultController* c = zurlings::ClientCultController::Instance();
+    return c && c->PCult();
+  }
+  // Frames with the pilot under test steering, until its finger is down or 30 s pass.
+  std::optional<engine::Vec2> PilotPresses(zurlings::CrowdPilot& pilot) {
+    std::optional<engine::Vec2> finger;
+    for (float t = 0.0f; t < 30.0f && !finger; t += kFrame) {
+      App().GetInput().BeginFrame();
+      finger = pilot.Finger(App(), kFrame);
+      App().Frame(kFrame);
+    }
+    return finger;
+  }
+
   std::ostringstream m_Lines;
   zurlings::Autoplay m_Bot{0, m_Lines};
   std::vector<bool> m_Results;
@@ -120,22 +144,9 @@ TEST_F(CrowdPilotRun, LiftsTheFingerForAFrameWhenANewControllerTakesTheOldOnesMe
   Store().SetInt(zurlings::StoredKeys::kLevelIndex, 1);
   Store().SetInt(zurlings::StoredKeys::kMergeTutorialFinished, zurlings::StoredKeys::kFlagSetValue);
   App().LoadScene(0);
-  // The built-in player takes the board into battle; the pilot under test steers there.
-  for (float t = 0.0f; t < 120.0f; t += kFrame) {
-    zurlings::ClientCultController* c = zurlings::ClientCultController::Instance();
-    if (c && c->PCult()) break;
-    App().GetInput().BeginFrame();
-    m_Bot.Act(App(), kFrame);
-    App().Frame(kFrame);
-  }
+  BotPlaysUntil(120.0f, InBattle);
   zurlings::CrowdPilot pilot;
-  std::optional<engine::Vec2> finger;
-  for (float t = 0.0f; t < 30.0f && !finger; t += kFrame) {
-    App().GetInput().BeginFrame();
-    finger = pilot.Finger(App(), kFrame);
-    App().Frame(kFrame);
-  }
-  ASSERT_TRUE(finger) << "the finger went down in the battle";
+  ASSERT_TRUE(PilotPresses(pilot)) << "the finger went down in the battle";
   zurlings::ClientCultController* first = zurlings::ClientCultController::Instance();
   const void* firstMemory = first;
   engine::GameObject& holder = first->Owner();
@@ -155,31 +166,13 @@ TEST_F(CrowdPilotRun, LiftsTheFingerForAFrameWhenANewControllerTakesTheOldOnesMe
 TEST_F(CrowdPilotRun, LiftsTheFingerForAFrameWhenTheBattleIsLoadedAgain) {
   Store().SetInt(zurlings::StoredKeys::kLevelIndex, 1);
   Store().SetInt(zurlings::StoredKeys::kMergeTutorialFinished, zurlings::StoredKeys::kFlagSetValue);
-  // The built-in player takes the board into battle; the pilot under test steers there.
-  const auto intoBattle = [this](float seconds, auto done) {
-    for (float t = 0.0f; t < seconds && !done(); t += kFrame) {
-      App().GetInput().BeginFrame();
-      m_Bot.Act(App(), kFrame);
-      App().Frame(kFrame);
-    }
-  };
-  const auto battle = [] {
-    zurlings::ClientCultController* c = zurlings::ClientCultController::Instance();
-    return c && c->PCult();
-  };
   App().LoadScene(0);
-  intoBattle(120.0f, battle);
+  BotPlaysUntil(120.0f, InBattle);
   zurlings::CrowdPilot pilot;
-  std::optional<engine::Vec2> finger;
-  for (float t = 0.0f; t < 30.0f && !finger; t += kFrame) {
-    App().GetInput().BeginFrame();
-    finger = pilot.Finger(App(), kFrame);
-    App().Frame(kFrame);
-  }
-  ASSERT_TRUE(finger) << "the finger went down in the first battle";
+  ASSERT_TRUE(PilotPresses(pilot)) << "the finger went down in the first battle";
   engine::Ref<zurlings::ClientCultController> first = zurlings::ClientCultController::Instance();
   App().LoadScene(0);
-  intoBattle(120.0f, [&] { return !first && battle(); });
+  BotPlaysUntil(120.0f, [&] { return !first && InBattle(); });
   zurlings::ClientCultController* second = zurlings::ClientCultController::Instance();
   ASSERT_TRUE(!first && second) << "the battle was made again";
   EXPECT_FALSE(pilot.Finger(App(), kFrame)) << "the finger is lifted for the new battle's first frame";
