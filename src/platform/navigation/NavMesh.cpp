@@ -10,8 +10,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/navigation/NavPolyFootprint.h"
-
 namespace engine {
 
 static_assert(std::is_same_v<dtPolyRef, NavPolyRef>, "NavPolyRef must match the Detour build");
@@ -33,7 +31,7 @@ NavMesh& NavMesh::operator=(NavMesh&& other) noexcept {
   m_Mesh = std::move(other.m_Mesh);
   m_Filter = std::move(other.m_Filter);
   m_QueryExtents = other.m_QueryExtents;
-  m_AlonePolys = std::move(other.m_AlonePolys);
+  m_Footprints = std::move(other.m_Footprints);
   return *this;
 }
 NavMesh::~NavMesh() = default;
@@ -65,7 +63,7 @@ NavMesh NavMesh::FromTile(NavTileData tile, std::string* warning) {
       result.m_Filter = std::make_unique<dtQueryFilter>();  // every area, every flag
       const dtNavMesh& built = *result.m_Mesh;
       if (const dtMeshTile* only = built.getTile(0); only && only->header)
-        result.m_AlonePolys = PolysAloneFromAbove(*only);
+        result.m_Footprints = NavPolyFootprints(*only);
     }
   }
   if (warning != nullptr) *warning = whyEmpty;
@@ -121,7 +119,7 @@ bool NavMesh::IsNearestPoly(NavPolyRef guess, glm::vec3 point, float* onMesh) co
   const dtPoly* poly = nullptr;
   mesh.getTileAndPolyByRefUnsafe(guess, &tile, &poly);
   const auto index = static_cast<std::size_t>(poly - tile->polys);
-  if (tile != mesh.getTile(0) || index >= m_AlonePolys.size() || !m_AlonePolys[index]) return false;
+  if (tile != mesh.getTile(0)) return false;
   const dtMeshHeader& header = *tile->header;
   // The search box must reach the guess's bounds (kept in its tree to within a cell)
   // from any point over it within the climb, or the search might not see it.
@@ -132,7 +130,7 @@ bool NavMesh::IsNearestPoly(NavPolyRef guess, glm::vec3 point, float* onMesh) co
   }
   // Well inside the guess seen from above, and no polygon overlaps the guess: the
   // point is over no other polygon and at least a millimetre from each.
-  if (!WellInsideFootprint(*tile, *poly, point)) return false;
+  if (!m_Footprints.WellInsideAlone(index, point)) return false;
   bool over = false;
   if (dtStatusFailed(m_Query->closestPointOnPoly(guess, glm::value_ptr(point), onMesh, &over)) || !over) return false;
   // The search counts a polygon the point is over, within the climb, as at distance

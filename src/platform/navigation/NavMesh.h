@@ -2,13 +2,13 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "platform/navigation/NavGeometry.h"
 #include "platform/navigation/NavMeshSettings.h"
 #include "platform/navigation/NavPath.h"
+#include "platform/navigation/NavPolyFootprint.h"
 #include "platform/navigation/NavTileBuilder.h"
 
 class dtNavMesh;
@@ -99,8 +99,8 @@ class NavMesh {
   std::unique_ptr<dtNavMeshQuery, DetourDeleter> m_Query;
   std::unique_ptr<dtQueryFilter> m_Filter;
   glm::vec3 m_QueryExtents = kDefaultQueryExtents;
-  // Per polygon: no other polygon overlaps it seen from above (see PolysAloneFromAbove).
-  std::vector<bool> m_AlonePolys;
+  // The polygons' outlines seen from above, for spared searches.
+  NavPolyFootprints m_Footprints;
 };
 
 }  // namespace engine

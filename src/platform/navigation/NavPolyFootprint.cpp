@@ -5,19 +5,20 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstddef>
 #include <numeric>
 
 namespace engine {
 
 namespace {
 
-// In double, so that the tolerances above stay far above the rounding.
+// In double, so that the tolerances stay far above the rounding.
 struct Footprint {
   std::array<glm::dvec2, DT_VERTS_PER_POLYGON> corners{};
   int count = 0;
   glm::dvec2 low{0.0};
   glm::dvec2 high{0.0};
+
+  glm::dvec2 Corner(int i) const { return corners[static_cast<std::size_t>(i)]; }
 };
 
 Footprint FootprintOf(const dtMeshTile& tile, const dtPoly& poly) {
@@ -29,8 +30,8 @@ Footprint FootprintOf(const dtMeshTile& tile, const dtPoly& poly) {
   }
   f.low = f.high = f.corners[0];
   for (int i = 1; i < f.count; ++i) {
-    f.low = glm::min(f.low, f.corners[static_cast<std::size_t>(i)]);
-    f.high = glm::max(f.high, f.corners[static_cast<std::size_t>(i)]);
+    f.low = glm::min(f.low, f.Corner(i));
+    f.high = glm::max(f.high, f.Corner(i));
   }
   return f;
 }
@@ -38,11 +39,7 @@ Footprint FootprintOf(const dtMeshTile& tile, const dtPoly& poly) {
 // Twice the signed area: positive when the corners turn counter-clockwise in (x, z).
 double TwiceArea(const Footprint& f) {
   double area = 0.0;
-  for (int i = 0, j = f.count - 1; i < f.count; j = i++) {
-    const glm::dvec2 a = f.corners[static_cast<std::size_t>(j)];
-    const glm::dvec2 b = f.corners[static_cast<std::size_t>(i)];
-    area += a.x * b.y - b.x * a.y;
-  }
+  for (int i = 0, j = f.count - 1; i < f.count; j = i++) area += f.Corner(j).x * f.Corner(i).y - f.Corner(i).x * f.Corner(j).y;
   return area;
 }
 
@@ -50,18 +47,16 @@ double TwiceArea(const Footprint& f) {
 // more than the touch tolerance: one lies on one side of the other.
 bool ApartAlong(const Footprint& a, const Footprint& b, glm::dvec2 axis) {
   auto range = [axis](const Footprint& f) {
-    double low = glm::dot(f.corners[0], axis);
-    double high = low;
+    glm::dvec2 r(glm::dot(f.Corner(0), axis));
     for (int i = 1; i < f.count; ++i) {
-      const double d = glm::dot(f.corners[static_cast<std::size_t>(i)], axis);
-      low = std::min(low, d);
-      high = std::max(high, d);
+      const double d = glm::dot(f.Corner(i), axis);
+      r = glm::dvec2(std::min(r.x, d), std::max(r.y, d));
     }
-    return glm::dvec2(low, high);
+    return r;
   };
   const glm::dvec2 ra = range(a);
   const glm::dvec2 rb = range(b);
-  return ra.y <= rb.x + kFootprintTouch || rb.y <= ra.x + kFootprintTouch;
+  return ra.y <= rb.x + NavPolyFootprints::kTouch || rb.y <= ra.x + NavPolyFootprints::kTouch;
 }
 
 // Convex footprints overlap unless some axis keeps them apart; for convex outlines
@@ -69,7 +64,7 @@ bool ApartAlong(const Footprint& a, const Footprint& b, glm::dvec2 axis) {
 bool Overlap(const Footprint& a, const Footprint& b) {
   for (const Footprint* f : {&a, &b}) {
     for (int i = 0, j = f->count - 1; i < f->count; j = i++) {
-      const glm::dvec2 edge = f->corners[static_cast<std::size_t>(i)] - f->corners[static_cast<std::size_t>(j)];
+      const glm::dvec2 edge = f->Corner(i) - f->Corner(j);
       const double length = glm::length(edge);
       if (length == 0.0) continue;
       if (ApartAlong(a, b, glm::dvec2(-edge.y, edge.x) / length)) return false;
@@ -80,14 +75,15 @@ bool Overlap(const Footprint& a, const Footprint& b) {
 
 }  // namespace
 
-std::vector<bool> PolysAloneFromAbove(const dtMeshTile& tile) {
+NavPolyFootprints::NavPolyFootprints(const dtMeshTile& tile) {
   const int count = tile.header ? tile.header->polyCount : 0;
-  std::vector<bool> alone(static_cast<std::size_t>(count), false);
-  if (count == 0 || tile.header->offMeshConCount > 0) return alone;
+  m_FirstLine.assign(static_cast<std::size_t>(count), kNotAlone);
+  m_LineCount.assign(static_cast<std::size_t>(count), 0);
+  if (count == 0 || tile.header->offMeshConCount > 0) return;
   std::vector<Footprint> footprints;
-  footprints.reserve(alone.size());
+  footprints.reserve(m_FirstLine.size());
   for (int i = 0; i < count; ++i) footprints.push_back(FootprintOf(tile, tile.polys[i]));
-  std::fill(alone.begin(), alone.end(), true);
+  std::vector<bool> alone(m_FirstLine.size(), true);
 
   // Sweep along x: only footprints whose x ranges overlap can overlap.
   std::vector<std::size_t> order(alone.size());
@@ -98,28 +94,46 @@ std::vector<bool> PolysAloneFromAbove(const dtMeshTile& tile) {
     const Footprint& a = footprints[order[i]];
     for (std::size_t j = i + 1; j < order.size(); ++j) {
       const Footprint& b = footprints[order[j]];
-      if (b.low.x >= a.high.x - kFootprintTouch) break;
-      if (b.low.y >= a.high.y - kFootprintTouch || a.low.y >= b.high.y - kFootprintTouch) continue;
+      if (b.low.x >= a.high.x - kTouch) break;
+      if (b.low.y >= a.high.y - kTouch || a.low.y >= b.high.y - kTouch) continue;
       if (Overlap(a, b)) alone[order[i]] = alone[order[j]] = false;
     }
   }
-  return alone;
+
+  for (std::size_t p = 0; p < footprints.size(); ++p) {
+    const Footprint& f = footprints[p];
+    const double area = TwiceArea(f);
+    if (!alone[p] || area == 0.0) continue;
+    const double inward = area > 0.0 ? 1.0 : -1.0;
+    std::vector<EdgeLine> lines;
+    for (int i = 0, j = f.count - 1; i < f.count; j = i++) {
+      const glm::dvec2 a = f.Corner(j);
+      const glm::dvec2 edge = f.Corner(i) - a;
+      const double length = glm::length(edge);
+      if (length == 0.0) break;
+      // Inside distance of p: inward * cross(edge, p - a) / length.
+      const double s = inward / length;
+      lines.push_back({-s * edge.y, s * edge.x, s * (edge.x * a.y - edge.y * a.x)});
+    }
+    if (lines.size() != static_cast<std::size_t>(f.count)) continue;  // a degenerate edge: left out
+    m_FirstLine[p] = static_cast<std::uint32_t>(m_Lines.size());
+    m_LineCount[p] = static_cast<std::uint32_t>(lines.size());
+    m_Lines.insert(m_Lines.end(), lines.begin(), lines.end());
+  }
 }
 
-bool WellInsideFootprint(const dtMeshTile& tile, const dtPoly& poly, glm::vec3 point) {
-  const Footprint f = FootprintOf(tile, poly);
-  const double area = TwiceArea(f);
-  if (area == 0.0) return false;
-  const double inward = area > 0.0 ? 1.0 : -1.0;
-  const glm::dvec2 p(point.x, point.z);
-  for (int i = 0, j = f.count - 1; i < f.count; j = i++) {
-    const glm::dvec2 a = f.corners[static_cast<std::size_t>(j)];
-    const glm::dvec2 edge = f.corners[static_cast<std::size_t>(i)] - a;
-    const double length = glm::length(edge);
-    if (length == 0.0) return false;
-    const double cross = edge.x * (p.y - a.y) - edge.y * (p.x - a.x);
-    if (inward * cross <= kFootprintInside * length) return false;
-  }
+bool NavPolyFootprints::IsAlone(std::size_t index) const {
+  return index < m_FirstLine.size() && m_FirstLine[index] != kNotAlone;
+}
+
+bool NavPolyFootprints::WellInsideAlone(std::size_t index, glm::vec3 point) const {
+  if (!IsAlone(index)) return false;
+  const EdgeLine* line = &m_Lines[m_FirstLine[index]];
+  const EdgeLine* end = line + m_LineCount[index];
+  const double x = point.x;
+  const double z = point.z;
+  for (; line != end; ++line)
+    if (line->nx * x + line->nz * z - line->offset <= kInside) return false;
   return true;
 }
 

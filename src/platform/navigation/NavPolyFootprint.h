@@ -1,31 +1,52 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 struct dtMeshTile;
-struct dtPoly;
 
 namespace engine {
 
-// The outline of a mesh polygon seen from above (its x, z), for telling cheaply
-// which polygon lies under a point.
+// The outlines of a tile's polygons seen from above (their x, z), for telling
+// cheaply which polygon lies under a point.
+class NavPolyFootprints {
+ public:
+  // Footprints closer than this (metres) count as touching, not overlapping.
+  static constexpr double kTouch = 1e-4;
+  // A point this far (metres) inside a footprint is inside it whatever the rounding
+  // of Detour's own inside tests, and at least this much less the touch tolerance
+  // away from every footprint that does not overlap it.
+  static constexpr double kInside = 1e-3;
 
-// Footprints closer than this (metres) count as touching, not overlapping.
-constexpr double kFootprintTouch = 1e-4;
-// A point this far (metres) inside a footprint is inside it whatever the rounding
-// of Detour's own inside tests, and at least this much less the touch tolerance
-// away from every footprint that does not overlap it.
-constexpr double kFootprintInside = 1e-3;
+  NavPolyFootprints() = default;  // no polygons
+  // The polygons of the tile; none alone when the tile has off-mesh links.
+  explicit NavPolyFootprints(const dtMeshTile& tile);
 
-// Per polygon of the tile: true when no other polygon's footprint overlaps its
-// own (by more than kFootprintTouch), so that a point well inside it is over no
-// other polygon and near none. All false when the tile has off-mesh links.
-std::vector<bool> PolysAloneFromAbove(const dtMeshTile& tile);
+  // True when no other polygon's footprint overlaps polygon `index`'s (by more than
+  // kTouch), so that a point well inside it is over no other polygon and near none.
+  // False for an index out of range.
+  bool IsAlone(std::size_t index) const;
+  // True when polygon `index` is alone and (point.x, point.z) lies more than kInside
+  // inside its footprint. Detour's polygons are convex, which this relies on.
+  bool WellInsideAlone(std::size_t index, glm::vec3 point) const;
 
-// True when (point.x, point.z) lies more than kFootprintInside inside the
-// polygon's footprint. The polygon must be convex, as Detour's are.
-bool WellInsideFootprint(const dtMeshTile& tile, const dtPoly& poly, glm::vec3 point);
+ private:
+  // An edge's line: inward unit normal (x, z) and offset, n . p - offset being how
+  // far p lies inside it.
+  struct EdgeLine {
+    double nx;
+    double nz;
+    double offset;
+  };
+  static constexpr std::uint32_t kNotAlone = ~std::uint32_t{0};
+  // Per polygon: its first line in m_Lines, kNotAlone for a polygon that is not
+  // alone (or has no area); its lines end where the next polygon's begin.
+  std::vector<std::uint32_t> m_FirstLine;
+  std::vector<std::uint32_t> m_LineCount;
+  std::vector<EdgeLine> m_Lines;
+};
 
 }  // namespace engine
