@@ -131,8 +131,17 @@ bool NavMesh::IsNearestPoly(NavPolyRef guess, glm::vec3 point, float* onMesh) co
   // Well inside the guess seen from above, and no polygon overlaps the guess: the
   // point is over no other polygon and at least a millimetre from each.
   if (!m_Footprints.WellInsideAlone(index, point)) return false;
-  bool over = false;
-  if (dtStatusFailed(m_Query->closestPointOnPoly(guess, glm::value_ptr(point), onMesh, &over)) || !over) return false;
+  float level = 0.0f;
+  if (m_Footprints.LevelHeight(index, level)) {
+    // Detour's height anywhere over a level polygon is that level, to the bit.
+    onMesh[0] = point.x;
+    onMesh[1] = level;
+    onMesh[2] = point.z;
+  } else {
+    bool over = false;
+    if (dtStatusFailed(m_Query->closestPointOnPoly(guess, glm::value_ptr(point), onMesh, &over)) || !over)
+      return false;
+  }
   // The search counts a polygon the point is over, within the climb, as at distance
   // 0 and every other one in the box, being farther, as more: this one is nearest.
   const float beyondClimb = std::fabs(point.y - onMesh[1]) - header.walkableClimb;

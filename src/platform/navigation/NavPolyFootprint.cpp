@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <numeric>
 
 namespace engine {
@@ -73,12 +75,30 @@ bool Overlap(const Footprint& a, const Footprint& b) {
   return true;
 }
 
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The polygon's height when it and its height detail are level; NaN otherwise.
+float LevelOf(const dtMeshTile& tile, std::size_t index) {
+  constexpr float kNotLevel = std::numeric_limits<float>::quiet_NaN();
+  const dtPoly& poly = tile.polys[index];
+  const float y = tile.verts[3 * static_cast<std::size_t>(poly.verts[0]) + 1];
+  if (!std::isfinite(y) || (y == 0.0f && std::signbit(y))) return kNotLevel;
+  for (int i = 1; i < poly.vertCount; ++i)
+    if (!SameBits(tile.verts[3 * static_cast<std::size_t>(poly.verts[i]) + 1], y)) return kNotLevel;
+  if (!tile.detailMeshes) return kNotLevel;
+  const dtPolyDetail& detail = tile.detailMeshes[index];
+  for (unsigned int k = 0; k < detail.vertCount; ++k)
+    if (!SameBits(tile.detailVerts[3 * static_cast<std::size_t>(detail.vertBase + k) + 1], y)) return kNotLevel;
+  return y;
+}
+
 }  // namespace
 
 NavPolyFootprints::NavPolyFootprints(const dtMeshTile& tile) {
   const int count = tile.header ? tile.header->polyCount : 0;
   m_FirstLine.assign(static_cast<std::size_t>(count), kNotAlone);
   m_LineCount.assign(static_cast<std::size_t>(count), 0);
+  m_Level.assign(static_cast<std::size_t>(count), std::numeric_limits<float>::quiet_NaN());
   if (count == 0 || tile.header->offMeshConCount > 0) return;
   std::vector<Footprint> footprints;
   footprints.reserve(m_FirstLine.size());
@@ -118,12 +138,19 @@ NavPolyFootprints::NavPolyFootprints(const dtMeshTile& tile) {
     if (lines.size() != static_cast<std::size_t>(f.count)) continue;  // a degenerate edge: left out
     m_FirstLine[p] = static_cast<std::uint32_t>(m_Lines.size());
     m_LineCount[p] = static_cast<std::uint32_t>(lines.size());
+    m_Level[p] = LevelOf(tile, p);
     m_Lines.insert(m_Lines.end(), lines.begin(), lines.end());
   }
 }
 
 bool NavPolyFootprints::IsAlone(std::size_t index) const {
   return index < m_FirstLine.size() && m_FirstLine[index] != kNotAlone;
+}
+
+bool NavPolyFootprints::LevelHeight(std::size_t index, float& height) const {
+  if (!IsAlone(index) || std::isnan(m_Level[index])) return false;
+  height = m_Level[index];
+  return true;
 }
 
 bool NavPolyFootprints::WellInsideAlone(std::size_t index, glm::vec3 point) const {

@@ -11,7 +11,7 @@ struct dtMeshTile;
 namespace engine {
 
 // The outlines of a tile's polygons seen from above (their x, z), for telling
-// cheaply which polygon lies under a point.
+// cheaply which polygon lies under a point, and which of them are level.
 class NavPolyFootprints {
  public:
   // Footprints closer than this (metres) count as touching, not overlapping.
@@ -32,6 +32,10 @@ class NavPolyFootprints {
   // True when polygon `index` is alone and (point.x, point.z) lies more than kInside
   // inside its footprint. Detour's polygons are convex, which this relies on.
   bool WellInsideAlone(std::size_t index, glm::vec3 point) const;
+  // True, height set, when polygon `index` is alone and level: every corner of it
+  // and of its height detail at the same height (bit for bit; finite, not -0),
+  // which is then the height Detour finds anywhere over it.
+  bool LevelHeight(std::size_t index, float& height) const;
 
  private:
   // An edge's line: inward unit normal (x, z) and offset, n . p - offset being how
@@ -46,6 +50,7 @@ class NavPolyFootprints {
   // alone (or has no area); its lines end where the next polygon's begin.
   std::vector<std::uint32_t> m_FirstLine;
   std::vector<std::uint32_t> m_LineCount;
+  std::vector<float> m_Level;  // per polygon: its height when level and alone, else NaN
   std::vector<EdgeLine> m_Lines;
 };
 

@@ -236,6 +236,9 @@ std::vector<glm::vec3> PolygonLandmarks(const NavMesh& mesh, float y) {
 TEST(NavMeshPath, PathStartWithAGuessGivesTheSearchsAnswerBitForBit) {
   NavGeometry stacked = Field(10.0f);
   navtest::AddFloor(stacked, glm::vec2(1.0f, 0.5f), 4.0f, 3.0f);  // a deck over the field
+  NavGeometry slope;  // rising 2 m over the field's 20, with a step of 0.4 m in the middle
+  slope.AddQuad({-10.0f, 0.0f, 10.0f}, {0.0f, 1.0f, 10.0f}, {0.0f, 1.0f, -10.0f}, {-10.0f, 0.0f, -10.0f});
+  slope.AddQuad({0.0f, 1.4f, 10.0f}, {10.0f, 2.4f, 10.0f}, {10.0f, 2.4f, -10.0f}, {0.0f, 1.4f, -10.0f});
   struct Case {
     const char* name;
     NavMesh mesh;
@@ -244,6 +247,7 @@ TEST(NavMeshPath, PathStartWithAGuessGivesTheSearchsAnswerBitForBit) {
   Case cases[] = {
       {"field around a box", FieldWithBox(), {0.3f, -0.7f, 1.5f}},
       {"deck over a field", NavMesh::Build(stacked, NavMeshSettings{}, nullptr), {0.3f, 1.6f, 3.3f, 5.0f}},
+      {"slope with a step", NavMesh::Build(slope, NavMeshSettings{}, nullptr), {0.5f, 1.3f, 2.2f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -15,15 +15,16 @@ namespace {
 
 const dtMeshTile& OnlyTile(const NavMesh& mesh) { return *mesh.DetourMesh()->getTile(0); }
 
-// The polygon at about height y whose footprint holds (x, z); -1 when none.
-int PolyAround(const dtMeshTile& tile, float x, float y, float z) {
+// The polygon whose first corner lies within `near` of height y and whose footprint
+// holds (x, z); -1 when none.
+int PolyAround(const dtMeshTile& tile, float x, float y, float z, float near = 0.5f) {
   for (int p = 0; p < tile.header->polyCount; ++p) {
     const dtPoly& poly = tile.polys[p];
     float corners[3 * DT_VERTS_PER_POLYGON];
     for (int i = 0; i < poly.vertCount; ++i)
       for (int k = 0; k < 3; ++k) corners[3 * i + k] = tile.verts[3 * poly.verts[i] + k];
     const float point[3] = {x, y, z};
-    if (std::abs(corners[1] - y) < 0.5f && dtPointInPolygon(point, corners, poly.vertCount)) return p;
+    if (std::abs(corners[1] - y) < near && dtPointInPolygon(point, corners, poly.vertCount)) return p;
   }
   return -1;
 }
@@ -55,6 +56,23 @@ TEST(NavPolyFootprints, FloorsSeenOverEachOtherAreNotAlone) {
   EXPECT_FALSE(footprints.IsAlone(static_cast<std::size_t>(under)));
   EXPECT_FALSE(footprints.WellInsideAlone(static_cast<std::size_t>(deck), {1.0f, 3.0f, 0.5f}));
   EXPECT_TRUE(footprints.IsAlone(static_cast<std::size_t>(far))) << "ground that reaches nowhere under the deck";
+}
+
+TEST(NavPolyFootprints, OnlyLevelPolygonsHaveALevelHeight) {
+  NavGeometry geometry = navtest::Field(10.0f);
+  geometry.AddQuad({10.0f, 0.0f, 10.0f}, {20.0f, 2.0f, 10.0f}, {20.0f, 2.0f, -10.0f}, {10.0f, 0.0f, -10.0f});
+  const NavMesh mesh = NavMesh::Build(geometry, NavMeshSettings{}, nullptr);
+  const dtMeshTile& tile = OnlyTile(mesh);
+  const NavPolyFootprints footprints(tile);
+  const int flat = PolyAround(tile, -8.0f, 0.0f, 8.0f);
+  const int rising = PolyAround(tile, 15.0f, 1.0f, 0.0f, 1.5f);
+  ASSERT_GE(flat, 0);
+  ASSERT_GE(rising, 0);
+  float height = -1.0f;
+  ASSERT_TRUE(footprints.LevelHeight(static_cast<std::size_t>(flat), height));
+  EXPECT_EQ(height, tile.verts[3 * tile.polys[flat].verts[0] + 1]);
+  EXPECT_FALSE(footprints.LevelHeight(static_cast<std::size_t>(rising), height));
+  EXPECT_FALSE(footprints.LevelHeight(static_cast<std::size_t>(tile.header->polyCount), height));
 }
 
 TEST(NavPolyFootprints, WellInsideKeepsAMillimetreFromEveryEdge) {
