@@ -39,6 +39,22 @@ nlohmann::json AssetLoader::ReadJson(const std::string& resourcePath) const {
   return ParseContentJson(text.str(), resourcePath);
 }
 
+std::optional<std::string> AssetLoader::ReadBytes(const std::string& resourcePath, const char* extension) const {
+  const std::filesystem::path file = FileOf(resourcePath, extension);
+  std::error_code error;
+  if (!std::filesystem::exists(file, error)) {
+    if (!error || error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory)
+      return std::nullopt;
+    throw ContentError(resourcePath, "", "", "cannot be looked up: " + error.message());
+  }
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  std::string bytes(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+  if (size < 0 || !in.seekg(0) || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+    throw ContentError(resourcePath, "", "", "cannot read " + file.string());
+  return bytes;
+}
+
 void AssetLoader::ThrowIfFailedBefore(const std::string& resourcePath) const {
   if (auto it = m_Failed.find(resourcePath); it != m_Failed.end()) throw it->second;
 }
