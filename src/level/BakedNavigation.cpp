@@ -19,13 +19,15 @@ namespace {
 std::string WriteWhole(const std::filesystem::path& target, const std::string& bytes) {
   std::filesystem::path temporary = target;
   temporary += ".writing";
+  std::error_code error;
+  std::filesystem::create_directories(target.parent_path(), error);
+  if (error) return "cannot make the folder " + target.parent_path().string() + ": " + error.message();
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) return "cannot write " + temporary.string();
   }
-  std::error_code error;
   std::filesystem::rename(temporary, target, error);
   if (error) {
     std::filesystem::remove(temporary, error);
