@@ -315,6 +315,12 @@ struct PhysicsWorld::State {
     // Sleeping and static bodies keep their bounds; the few calls that move
     // them refresh their bounds themselves.
     world.setForceUpdateAllAabbs(false);
+    // Pairs of moved bodies are looked for once, when the step begins, rather than
+    // after every placement. Bodies placed in a frame are searched where they end up
+    // (all of them together, one pass over the moving bodies' tree), before any
+    // contact is computed, so the step meets every pair it met before; a pair met only
+    // at a place a body passed through in the frame is no longer made.
+    broadphase.m_deferedcollide = true;
   }
 
   // Declared before everything that uses it, so it outlives them.
