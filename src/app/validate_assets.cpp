@@ -13,12 +13,16 @@ int main(int argc, char** argv) {
   engine::ApplicationConfig config;
   config.assetRoot = ZURLINGS_ASSET_DIR;
   config.echoLog = false;
+  bool bake = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--assets" && i + 1 < argc) {
       config.assetRoot = argv[++i];
+    } else if (arg == "--bake-navigation") {
+      bake = true;
     } else {
-      std::fprintf(arg == "--help" ? stdout : stderr, "Usage: zurlings_validate [--assets DIR]\n%s",
+      std::fprintf(arg == "--help" ? stdout : stderr, "Usage: zurlings_validate [--assets DIR] [--bake-navigation]\n"
+                   "  --bake-navigation  write every baked navigation file that is missing or stale, then check\n%s",
                    zurlings::ExitCodeHelp().c_str());
       return arg == "--help" ? 0 : zurlings::ToInt(zurlings::ExitCode::kUsage);
     }
@@ -28,6 +32,12 @@ int main(int argc, char** argv) {
       throw zurlings::UsageError("--assets: no such folder: " + config.assetRoot.string());
     engine::Application app(std::move(config));
     zurlings::InstallGame(app);
+    if (bake) {
+      const zurlings::ContentReport written = zurlings::BakeNavigation(app);
+      for (const auto& e : written.errors) std::printf("error: %s\n", e.c_str());
+      for (const auto& w : written.warnings) std::printf("%s\n", w.c_str());
+      if (!written.errors.empty()) return zurlings::ToInt(zurlings::ExitCode::kBrokenContent);
+    }
     const zurlings::ContentReport report = zurlings::ValidateContent(app);
     for (const auto& e : report.errors) std::printf("error: %s\n", e.c_str());
     for (const auto& w : report.warnings) std::printf("warning: %s\n", w.c_str());

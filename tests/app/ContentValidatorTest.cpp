@@ -8,6 +8,7 @@
 
 #include "app/common/ContentValidator.h"
 #include "app/common/GameSetup.h"
+#include "platform/content/AssetLoader.h"
 #include "platform/TempDirectory.h"
 #include "support/TestApp.h"
 
@@ -165,6 +166,32 @@ TEST(ContentValidator, EachFaultInTheGamesContentIsToldOnceHoweverManyFilesMeetI
     EXPECT_EQ(report.errors.size() + report.warnings.size(), 1u) << c.name << ":\n" << all;
     EXPECT_NE(all.find(c.fragment), std::string::npos) << c.name << ":\n" << all;
   }
+}
+
+TEST(ContentValidator, RefusesABakedNavigationFileThatIsMissingOrNotWhatTheSceneBakesTo) {
+  testing_support::TestApp t;
+  zurlings::InstallGame(t.App());
+  t.WriteAsset("scenes", R"({"scenes": ["scenes/Game"]})");
+  t.WriteAsset("scenes/Game", R"({"objects": [{"name": "BattleGround", "components": [
+      {"type": "NavMeshSurface"}, {"type": "NavmeshAutoBaker", "m_bakedMesh": "battle/Ground"}],
+      "children": [{"name": "Floor", "components": [{"type": "BoxCollider", "Size": [20, 1, 20]}]}]}]})");
+  const std::filesystem::path file = t.App().Assets().FileOf("battle/Ground", ".navmesh");
+  zurlings::ContentReport report = zurlings::ValidateContent(t.App());
+  ASSERT_EQ(report.errors.size(), 1u) << Joined(report.errors);
+  EXPECT_EQ(report.errors[0], "battle/Ground.navmesh: is missing: write it with zurlings_validate --bake-navigation");
+
+  ASSERT_TRUE(zurlings::BakeNavigation(t.App()).errors.empty());
+  EXPECT_TRUE(zurlings::ValidateContent(t.App()).errors.empty()) << "written and current";
+
+  std::stringstream read;
+  read << std::ifstream(file, std::ios::binary).rdbuf();
+  std::string bytes = read.str();
+  bytes.back() ^= 1;
+  std::ofstream(file, std::ios::binary) << bytes;
+  report = zurlings::ValidateContent(t.App());
+  ASSERT_EQ(report.errors.size(), 1u) << Joined(report.errors);
+  EXPECT_EQ(report.errors[0],
+            "battle/Ground.navmesh: is not what the scene bakes to today: write it with zurlings_validate --bake-navigation");
 }
 
 }  // namespace

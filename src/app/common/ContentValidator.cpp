@@ -7,7 +7,9 @@
 
 #include "crowd/CrowdContentCheck.h"
 #include "data/CatalogueCheck.h"
+#include "level/BakedNavigation.h"
 #include "level/DiffecultyModifierCheck.h"
+#include "level/NavmeshAutoBaker.h"
 #include "level/ReachableLevels.h"
 #include "platform/animation/AnimatorControllerCache.h"
 #include "platform/content/AssetLoader.h"
@@ -56,7 +58,53 @@ void CheckSelfSpawn(engine::AssetLoader& assets, const engine::Template& t, std:
   faults.Error(t.Path() + ": spawns itself without end when instantiated: " + text);
 }
 
+bool HasBakedNavigation(const engine::Template& scene) {
+  for (const auto& root : scene.Roots())
+    if (const auto* baker = root->GetComponentInChildren<NavmeshAutoBaker>(true); baker && !baker->BakedMesh().empty())
+      return true;
+  return false;
+}
+
+// Starts every scene on the list that has a baker with a baked file, one frame each,
+// so that each baker meets its file exactly as play does; a scene that cannot be
+// loaded is the scene checks' fault, told there.
+void StartScenesWithBakedNavigation(engine::Application& app, BakedNavigation::Mode mode, FaultList& faults) {
+  BakedNavigation& baked = app.Service<BakedNavigation>();
+  baked.mode = mode;
+  std::vector<std::string> scenes;
+  try {
+    scenes = app.Assets().SceneList();
+  } catch (const engine::ContentError&) {
+    return;
+  }
+  for (size_t i = 0; i < scenes.size(); ++i) {
+    try {
+      if (!HasBakedNavigation(*app.Assets().LoadTemplate(scenes[i]).Get())) continue;
+      app.LoadScene(static_cast<int>(i));
+      app.Frame(1.0f / 60.0f);
+    } catch (const engine::ContentError&) {
+      continue;
+    } catch (const std::exception& e) {
+      faults.Error(scenes[i] + ": cannot be started to meet its baked navigation: " + e.what());
+    }
+  }
+  baked.mode = BakedNavigation::Mode::kPlay;
+  for (const BakedNavigation::Outcome& outcome : baked.outcomes) {
+    const std::string file = outcome.path + BakedNavigation::kExtension;
+    if (!outcome.fault.empty()) faults.Error(file + ": " + outcome.fault);
+    else if (outcome.written) faults.Warning(file + ": written");
+  }
+  baked.outcomes.clear();
+}
+
 }  // namespace
+
+ContentReport BakeNavigation(engine::Application& app) {
+  ContentReport report;
+  FaultList faults(report);
+  StartScenesWithBakedNavigation(app, BakedNavigation::Mode::kWrite, faults);
+  return report;
+}
 
 ContentReport ValidateContent(engine::Application& app) {
   ContentReport report;
@@ -91,6 +139,7 @@ ContentReport ValidateContent(engine::Application& app) {
   CheckReachableContent(assets, [&](const engine::ContentError& e) { faults.Error(e); });
   for (const std::string& line : CheckCatalogue(assets)) faults.Warning(line);
   for (const std::string& line : CheckDiffecultyRosters(assets)) faults.Warning(line);
+  StartScenesWithBakedNavigation(app, BakedNavigation::Mode::kCheck, faults);
   return report;
 }
 

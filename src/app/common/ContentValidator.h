@@ -21,6 +21,13 @@ struct ContentReport {
 // TotalLevelCount), refuses templates that spawn themselves without end, and checks
 // the catalogue's rules. Each line names the file and, where known, the object and
 // field; each fault is told once, however many files refer to it.
+// The validator also starts each scene with a baked navigation file and checks that
+// the file is what the scene bakes to today.
 ContentReport ValidateContent(engine::Application& app);
+
+// Starts each scene with a baked navigation file and writes every such file that is
+// missing or not what the scene bakes to today. Errors name the files it could not
+// write; warnings name the files written.
+ContentReport BakeNavigation(engine::Application& app);
 
 }  // namespace zurlings

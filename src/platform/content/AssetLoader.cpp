@@ -1,7 +1,9 @@
 #include "platform/content/AssetLoader.h"
 
 #include <fstream>
+#include <cstdint>
 #include <sstream>
+#include <system_error>
 
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentJson.h"
@@ -30,13 +32,38 @@ std::filesystem::path AssetLoader::FileOf(const std::string& resourcePath, const
   return m_Root / (resourcePath + extension);
 }
 
-nlohmann::json AssetLoader::ReadJson(const std::string& resourcePath) const {
-  const std::filesystem::path file = FileOf(resourcePath);
+namespace {
+
+// The whole file in one read, straight into the string the parser reads.
+std::string ReadWhole(const std::filesystem::path& file, const std::string& resourcePath) {
+  // The size comes from the file system, which refuses folders and other non-files.
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentError(resourcePath, "", "", "cannot read " + file.string());
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseContentJson(text.str(), resourcePath);
+  std::string bytes;
+  if (!error && in) {
+    bytes.resize(static_cast<size_t>(size));
+    if (in.read(bytes.data(), static_cast<std::streamsize>(size)) && in.peek() == std::ifstream::traits_type::eof())
+      return bytes;
+  }
+  throw ContentError(resourcePath, "", "", "cannot read " + file.string());
+}
+
+}  // namespace
+
+nlohmann::json AssetLoader::ReadJson(const std::string& resourcePath) const {
+  return ParseContentJson(ReadWhole(FileOf(resourcePath), resourcePath), resourcePath);
+}
+
+std::optional<std::string> AssetLoader::ReadBytes(const std::string& resourcePath, const char* extension) const {
+  const std::filesystem::path file = FileOf(resourcePath, extension);
+  std::error_code error;
+  if (!std::filesystem::exists(file, error)) {
+    if (!error || error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory)
+      return std::nullopt;
+    throw ContentError(resourcePath, "", "", "cannot be looked up: " + error.message());
+  }
+  return ReadWhole(file, resourcePath);
 }
 
 void AssetLoader::ThrowIfFailedBefore(const std::string& resourcePath) const {

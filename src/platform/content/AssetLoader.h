@@ -36,6 +36,10 @@ class AssetLoader {
   std::filesystem::path FileOf(const std::string& resourcePath, const char* extension = ".json") const;
   // Parsed JSON of a content file; throws ContentError when missing or malformed.
   nlohmann::json ReadJson(const std::string& resourcePath) const;
+  // The bytes of the content file with that extension (".navmesh", say), or nothing
+  // when there is no such file; throws ContentError for a path leaving assets/ and
+  // for a file that exists but cannot be read. Not cached.
+  std::optional<std::string> ReadBytes(const std::string& resourcePath, const char* extension) const;
   // True when the content file exists; throws ContentError for a path the file
   // system cannot look up (too long, say).
   bool Exists(const std::string& resourcePath) const;

@@ -1,5 +1,7 @@
 #include "platform/content/ContentJson.h"
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/content/ContentError.h"
@@ -71,9 +73,60 @@ class PlaceTracker : public nlohmann::json_sax<nlohmann::json> {
   std::vector<Frame> m_Frames;
 };
 
+bool IsLayout(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+// True for characters that can run on into the next one as part of a single token
+// (the letters, digits and signs of numbers and of true, false and null).
+bool RunsOn(char c) {
+  switch (c) {
+    case '{': case '}': case '[': case ']': case ',': case ':': case '"':
+      return false;
+    default:
+      return !IsLayout(c);
+  }
+}
+
+// Content files are written for people: most of their bytes are indentation, and the
+// parser pays for every byte it reads. This drops the whitespace between tokens and
+// copies strings as they are. One space stays wherever two characters on either side
+// could run into one token, so text that is not JSON stays not JSON; valid text parses
+// to the same document.
+std::string WithoutLayout(std::string_view text) {
+  std::string out(text.size(), '\0');
+  char* o = out.data();
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {
+    if (IsLayout(*p)) {
+      const char* next = p + 1;
+      while (next < end && IsLayout(*next)) ++next;
+      if (next < end && o != out.data() && RunsOn(o[-1]) && RunsOn(*next)) *o++ = ' ';
+      p = next;
+    } else if (*p == '"') {
+      // The whole string through its closing quote, escapes included.
+      const char* q = p + 1;
+      while (q < end && *q != '"') q += *q == '\\' ? 2 : 1;
+      q = q < end ? q + 1 : end;
+      const auto length = static_cast<size_t>(q - p);
+      std::memcpy(o, p, length);
+      o += length;
+      p = q;
+    } else {
+      *o++ = *p++;
+    }
+  }
+  out.resize(static_cast<size_t>(o - out.data()));
+  return out;
+}
+
 }  // namespace
 
 nlohmann::json ParseContentJson(std::string_view text, const std::string& file) {
+  try {
+    return nlohmann::json::parse(WithoutLayout(text));
+  } catch (const nlohmann::json::exception&) {
+    // Faults are told as the file has them, lines and columns included.
+  }
   try {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {

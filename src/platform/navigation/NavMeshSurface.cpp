@@ -5,6 +5,7 @@
 #include <atomic>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/content/FieldCodec.h"
@@ -111,6 +112,17 @@ void NavMeshSurface::BuildNavMesh() {
   if (m_Mesh.IsEmpty()) {
     GetScene().App().Log().Write("navigation: surface '" + Owner().Name() + "' has no walkable ground: " + warning);
   }
+}
+
+NavBakeRead NavMeshSurface::UseBakedNavMesh(std::string_view file, std::string& whyNot) {
+  NavTileData tile;
+  const NavBakeRead read = ReadNavBake(file, NavBakeInputHash(CollectGeometry(), Settings()), tile, whyNot);
+  if (read != NavBakeRead::kUsable) return read;
+  NavMesh mesh = NavMesh::FromTile(std::move(tile), &whyNot);
+  if (mesh.IsEmpty()) return NavBakeRead::kDamaged;  // Detour refused it; whyNot says so
+  m_Mesh = std::move(mesh);
+  m_MeshVersion = ++g_LastMeshVersion;
+  return read;
 }
 
 }  // namespace engine

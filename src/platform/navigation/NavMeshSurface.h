@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "platform/content/Fields.h"
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
+#include "platform/navigation/NavBakeFile.h"
 #include "platform/navigation/NavGeometry.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshSettings.h"
@@ -32,6 +35,12 @@ class NavMeshSurface final : public Component {
   // The same geometry and settings as an earlier build in this application
   // reuse that bake (see NavMeshCache).
   void BuildNavMesh();
+  // Takes the mesh from a baked navigation file (see NavBakeFile) instead of
+  // building it, when the file is sound and was baked from exactly the geometry
+  // and settings BuildNavMesh would use now; the mesh is then the one that build
+  // would give. Otherwise nothing changes, whyNot says why and the result tells
+  // a stale file from a damaged one.
+  NavBakeRead UseBakedNavMesh(std::string_view file, std::string& whyNot);
   // The geometry BuildNavMesh would use right now.
   NavGeometry CollectGeometry() const;
 

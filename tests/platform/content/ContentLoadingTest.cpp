@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
 #include "platform/content/AssetLoader.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/FieldCodec.h"
@@ -261,6 +266,17 @@ TEST_F(Content, TemplatesRecordTheTemplatesTheySpawnAndPlace) {
 TEST_F(Content, ResourcePathsMayNotLeaveTheAssetsFolder) {
   for (const char* path : {"../secret", "/etc/passwd", "a/../../b", "a\\b", ""})
     EXPECT_THROW(t.App().Assets().TryLoadTemplate(path), engine::ContentError) << path;
+}
+
+TEST_F(Content, AFolderWhereAFileShouldBeCannotBeReadAndAMissingFileReadsAsNothing) {
+  std::filesystem::create_directories(t.App().Assets().FileOf("levels/Folder"));
+  std::filesystem::create_directories(t.App().Assets().FileOf("battle/Folder", ".navmesh"));
+  EXPECT_THROW(t.App().Assets().ReadJson("levels/Folder"), engine::ContentError);
+  EXPECT_THROW(t.App().Assets().ReadBytes("battle/Folder", ".navmesh"), engine::ContentError);
+  EXPECT_EQ(t.App().Assets().ReadBytes("battle/Nothing", ".navmesh"), std::nullopt);
+  std::ofstream(t.App().Assets().FileOf("battle/Some", ".navmesh"), std::ios::binary) << std::string("a\0b", 3);
+  EXPECT_EQ(t.App().Assets().ReadBytes("battle/Some", ".navmesh"), std::string("a\0b", 3));
+  EXPECT_THROW(t.App().Assets().ReadBytes("../Some", ".navmesh"), engine::ContentError);
 }
 
 }  // namespace
