@@ -1,8 +1,12 @@
 #include "platform/core/ComponentMemory.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -27,14 +31,22 @@ constexpr std::align_val_t kChunkAlignment{64};
 // translation cache a few times instead of at every 4 KiB page.
 constexpr std::align_val_t kHugeChunkAlignment{kLargestChunkBytes};
 
-struct FreeBlock {
-  FreeBlock* next;
+constexpr std::size_t kWordBits = 64;
+
+struct Chunk {
+  char* start = nullptr;
+  std::size_t blocks = 0;
+  std::size_t free = 0;       // free blocks in the chunk
+  std::size_t firstWord = 0;  // no free block lies in a word below this one
+  std::vector<uint64_t> freeBits;  // bit i of word w set: block w * 64 + i is free
 };
 
 struct SizeClass {
-  FreeBlock* free = nullptr;
-  char* next = nullptr;  // the unused rest of the newest chunk
-  char* end = nullptr;
+  std::vector<Chunk> chunks;  // in address order
+  std::size_t firstChunk = 0;  // no free block lies in a chunk below this one
+  // The block freed last, handed out first: it is still in the caches. It is not
+  // marked free in its chunk.
+  void* lastFreed = nullptr;
   std::size_t nextChunkBytes = kFirstChunkBytes;
 };
 
@@ -52,13 +64,57 @@ Pools& ThePools() {
 
 std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
 
-char* NewChunk(std::size_t bytes) {
+char* NewChunkMemory(std::size_t bytes) {
   if (bytes < kLargestChunkBytes) return static_cast<char*>(::operator new(bytes, kChunkAlignment));
   void* chunk = ::operator new(bytes, kHugeChunkAlignment);
 #if defined(MADV_HUGEPAGE)
   madvise(chunk, bytes, MADV_HUGEPAGE);  // advice only: without huge pages all still works
 #endif
   return static_cast<char*>(chunk);
+}
+
+// Adds a chunk with every block free, in its place by address; returns its index.
+std::size_t AddChunk(SizeClass& sizeClass, std::size_t blockBytes) {
+  const std::size_t bytes = sizeClass.nextChunkBytes;
+  sizeClass.nextChunkBytes = bytes >= kLastSmallChunkBytes ? kLargestChunkBytes : bytes * 2;
+  Chunk chunk;
+  chunk.start = NewChunkMemory(bytes);
+  chunk.blocks = bytes / blockBytes;
+  chunk.free = chunk.blocks;
+  chunk.freeBits.assign((chunk.blocks + kWordBits - 1) / kWordBits, ~uint64_t{0});
+  if (const std::size_t tail = chunk.blocks % kWordBits) chunk.freeBits.back() = (uint64_t{1} << tail) - 1;
+  auto& chunks = sizeClass.chunks;
+  const auto at = std::upper_bound(chunks.begin(), chunks.end(), chunk.start,
+                                   [](const char* start, const Chunk& c) { return start < c.start; });
+  const auto index = static_cast<std::size_t>(at - chunks.begin());
+  chunks.insert(at, std::move(chunk));
+  return index;
+}
+
+// The free block lowest in the chunk, taken out; the chunk must have one.
+void* TakeLowest(Chunk& chunk, std::size_t blockBytes) {
+  std::size_t w = chunk.firstWord;
+  while (chunk.freeBits[w] == 0) ++w;
+  chunk.firstWord = w;
+  uint64_t& word = chunk.freeBits[w];
+  const auto bit = static_cast<std::size_t>(std::countr_zero(word));
+  word &= word - 1;
+  --chunk.free;
+  return chunk.start + (w * kWordBits + bit) * blockBytes;
+}
+
+// Marks a block of this class free in its chunk.
+void MarkFree(SizeClass& sizeClass, char* block, std::size_t blockBytes) {
+  auto& chunks = sizeClass.chunks;
+  const auto after = std::upper_bound(chunks.begin(), chunks.end(), block,
+                                      [](const char* b, const Chunk& c) { return b < c.start; });
+  const auto index = static_cast<std::size_t>(after - chunks.begin()) - 1;
+  Chunk& chunk = chunks[index];
+  const std::size_t i = static_cast<std::size_t>(block - chunk.start) / blockBytes;
+  chunk.freeBits[i / kWordBits] |= uint64_t{1} << (i % kWordBits);
+  ++chunk.free;
+  chunk.firstWord = std::min(chunk.firstWord, i / kWordBits);
+  sizeClass.firstChunk = std::min(sizeClass.firstChunk, index);
 }
 
 }  // namespace
@@ -69,19 +125,14 @@ void* AllocateComponent(std::size_t size) {
   Pools& pools = ThePools();
   const std::lock_guard guard(pools.lock);
   SizeClass& sizeClass = pools.classes[ClassOf(size)];
-  if (FreeBlock* block = sizeClass.free) {
-    sizeClass.free = block->next;
+  if (void* block = sizeClass.lastFreed) {
+    sizeClass.lastFreed = nullptr;
     return block;
   }
-  if (static_cast<std::size_t>(sizeClass.end - sizeClass.next) < blockBytes) {
-    const std::size_t bytes = sizeClass.nextChunkBytes;
-    sizeClass.nextChunkBytes = bytes >= kLastSmallChunkBytes ? kLargestChunkBytes : bytes * 2;
-    sizeClass.next = NewChunk(bytes);
-    sizeClass.end = sizeClass.next + bytes - bytes % blockBytes;
-  }
-  void* block = sizeClass.next;
-  sizeClass.next += blockBytes;
-  return block;
+  auto& chunks = sizeClass.chunks;
+  while (sizeClass.firstChunk < chunks.size() && chunks[sizeClass.firstChunk].free == 0) ++sizeClass.firstChunk;
+  if (sizeClass.firstChunk == chunks.size()) sizeClass.firstChunk = AddChunk(sizeClass, blockBytes);
+  return TakeLowest(chunks[sizeClass.firstChunk], blockBytes);
 }
 
 void FreeComponent(void* block, std::size_t size) noexcept {
@@ -90,10 +141,12 @@ void FreeComponent(void* block, std::size_t size) noexcept {
     ::operator delete(block);
     return;
   }
+  const std::size_t blockBytes = (ClassOf(size) + 1) * kGranule;
   Pools& pools = ThePools();
   const std::lock_guard guard(pools.lock);
   SizeClass& sizeClass = pools.classes[ClassOf(size)];
-  sizeClass.free = new (block) FreeBlock{sizeClass.free};
+  if (void* previous = sizeClass.lastFreed) MarkFree(sizeClass, static_cast<char*>(previous), blockBytes);
+  sizeClass.lastFreed = block;
 }
 
 }  // namespace engine::detail

@@ -289,7 +289,12 @@ void PhysicsSystem::SyncMovedTransforms(bool bodyMoves) {
       } else if (moved) {
         if (bodyMoves && TeleportedBySweep(slot)) {
           slot.placedBySweep = true;  // the world places it once, where the sweep asks
-          m_PlacedBySweep.push_back(index);
+          m_PlacedInStep.push_back(index);
+        } else if (bodyMoves && CarriedTrigger(index)) {
+          // The world moves it at the start of the step, as a kinematic collider.
+          m_World.MovePosition(slot.id, position);
+          m_World.MoveRotation(slot.id, rotation);
+          m_PlacedInStep.push_back(index);
         } else {
           m_World.SetTransform(slot.id, position, rotation);
         }
@@ -302,15 +307,15 @@ void PhysicsSystem::SyncMovedTransforms(bool bodyMoves) {
   }
   m_Moved.clear();
   if (!m_Shrunk.empty()) {
-    // Hooks of the exits below may change the bodies (make one kinematic, say):
-    // those placements are not left to the sweeps then.
-    for (uint32_t index : m_PlacedBySweep) {
+    // Hooks of the exits below may change the bodies or colliders (make a body
+    // kinematic, a trigger solid, say): those placements are not left to the step then.
+    for (uint32_t index : m_PlacedInStep) {
       SlotRest& slot = m_SlotRests[index];
       m_World.SetTransform(slot.id, slot.position, slot.rotation);
       slot.placedBySweep = false;
     }
   }
-  m_PlacedBySweep.clear();
+  m_PlacedInStep.clear();
   // They leave only now: their exits call hooks, which may change the slots.
   for (const Ref<Collider>& ref : m_Shrunk)
     if (Collider* collider = ref.Get()) Remove(*collider, true);
@@ -323,6 +328,15 @@ bool PhysicsSystem::TeleportedBySweep(const SlotRest& slot) {
   // step: placing it where its object went first would be undone at once (its
   // rotation goes with the sweep, see ApplySweeps).
   return slot.lead && slot.body->m_PendingPosition && !slot.body->IsKinematic();
+}
+
+bool PhysicsSystem::CarriedTrigger(uint32_t index) const {
+  // A collider on a body's child is kinematic in the world; a trigger pushes
+  // nothing, so sweeping it rather than teleporting it changes no contact: its
+  // pairs are found after its move, at the start of the step, as after a
+  // teleport. It only wakes nothing on its way.
+  const SlotRest& slot = m_SlotRests[index];
+  return slot.body && !slot.lead && m_Slots[index].collider->IsTrigger();
 }
 
 bool PhysicsSystem::Resize(uint32_t index, Vec3 scale, bool place, Vec3 position, Quat rotation) {

@@ -24,7 +24,9 @@ struct Collision;
 
 // The physics world of one scene and the bridge between it and the scene's
 // colliders and rigid bodies. Each physics step (after every FixedUpdate) it
-//   1. moves colliders whose objects were moved since the last step (teleport),
+//   1. moves colliders whose objects were moved since the last step (teleport;
+//      a trigger on a child of a body's object goes with the world's kinematic
+//      move instead, which finds the same contacts and wakes nothing on its way),
 //      resizes those whose objects' world scale changed, and applies pending
 //      MovePosition / MoveRotation,
 //   2. steps the world,
@@ -171,6 +173,9 @@ class PhysicsSystem final : public SceneSystem {
   // Whether the world teleports the slot's body at the start of the step anyway
   // (a dynamic body with a MovePosition pending), so its object's move need not be placed first.
   static bool TeleportedBySweep(const SlotRest& slot);
+  // Whether the slot is a trigger on a body's child, which the step moves as a
+  // kinematic collider (no teleport, no wake query) when its object moved.
+  bool CarriedTrigger(uint32_t index) const;
   void PullBodies();
   void DeliverEvents();
   // Moves the still-current contacts that come before the event into the new list.
@@ -227,7 +232,7 @@ class PhysicsSystem final : public SceneSystem {
   std::vector<Ref<Collider>> m_Shrunk;   // reused: colliders whose new scale left no volume
   std::vector<uint32_t> m_Pulls;         // reused: the slots PullBodies looks at, ascending
   std::vector<uint32_t> m_Swept;         // reused: the slots whose bodies sweep in this step
-  std::vector<uint32_t> m_PlacedBySweep; // reused: the slots whose placement waits for their sweep
+  std::vector<uint32_t> m_PlacedInStep;  // reused: the slots the world places at the start of the step
   // Bodies with a MovePosition / MoveRotation pending (kept while they have no collider).
   std::vector<Ref<Rigidbody>> m_Sweeps;
 };

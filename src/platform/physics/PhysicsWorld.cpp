@@ -12,6 +12,7 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/ColliderShapeBuilder.h"
 #include "platform/physics/ContactTracker.h"
+#include "platform/physics/LeanDynamicsWorld.h"
 
 namespace engine {
 
@@ -49,21 +50,6 @@ Filter FilterFor(MotionType motion, bool isTrigger, bool seenByTriggers) {
   if (!seenByTriggers) filter.mask &= ~Proxy::SensorTrigger;
   return filter;
 }
-
-// Wakes every movable body whose bounds meet the given box, so that bodies
-// resting on or near something that changed are simulated again.
-class WakeCallback final : public btBroadphaseAabbCallback {
- public:
-  explicit WakeCallback(const btCollisionObject* self) : m_Self(self) {}
-  bool process(const btBroadphaseProxy* proxy) override {
-    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (object != m_Self && !object->isStaticObject()) object->activate(true);
-    return true;
-  }
-
- private:
-  const btCollisionObject* m_Self;
-};
 
 }  // namespace
 
@@ -180,9 +166,20 @@ struct PhysicsWorld::State {
     WakeWithin(body, bounds.low, bounds.high);
   }
 
+  // Wakes every movable body but `body` whose broadphase box meets the given box, so
+  // that bodies resting on or near something that changed are simulated again:
+  // the bodies a box query of the broadphase's trees would give, found by a walk over
+  // the movable bodies alone, which are few beside the static ones (the query walked
+  // both trees, static leaves included, for each moved body).
   void WakeWithin(const btRigidBody& body, const btVector3& low, const btVector3& high) {
-    WakeCallback wake(&body);
-    broadphase.aabbTest(low, high, wake);
+    const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
+    const btAlignedObjectArray<btRigidBody*>& movable = world.getNonStaticRigidBodies();
+    for (int i = 0; i < movable.size(); ++i) {
+      btRigidBody* other = movable[i];
+      if (other == &body) continue;
+      const auto* proxy = static_cast<const btDbvtProxy*>(other->getBroadphaseHandle());
+      if (Intersect(proxy->leaf->volume, box)) other->activate(true);
+    }
   }
 
   // Gives the broadphase the bounds of a body just placed (its interpolation
@@ -319,6 +316,12 @@ struct PhysicsWorld::State {
     // Sleeping and static bodies keep their bounds; the few calls that move
     // them refresh their bounds themselves.
     world.setForceUpdateAllAabbs(false);
+    // Pairs of moved bodies are looked for once, when the step begins, rather than
+    // after every placement. Bodies placed in a frame are searched where they end up
+    // (all of them together, one pass over the moving bodies' tree), before any
+    // contact is computed, so the step meets every pair it met before; a pair met only
+    // at a place a body passed through in the frame is no longer made.
+    broadphase.m_deferedcollide = true;
   }
 
   // Declared before everything that uses it, so it outlives them.
@@ -326,7 +329,7 @@ struct PhysicsWorld::State {
   btCollisionDispatcher dispatcher{&pools->configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &pools->configuration};
+  LeanDynamicsWorld world{&dispatcher, &broadphase, &solver, &pools->configuration};
   std::vector<Slot> slots;
   // By slot index, apart from the slots so that the contact scan reads little memory.
   std::vector<uint64_t> userData;

@@ -1,11 +1,13 @@
 // Components live in the engine's component memory: every size works, blocks are
-// aligned and never overlap, and a freed block is reused.
+// aligned and never overlap, a freed block is reused, and blocks handed out after
+// others went come in memory order.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -42,6 +44,24 @@ TEST_P(ComponentMemorySizes, BlocksAreAlignedAndDisjointAndFreedOnesComeBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ComponentMemorySizes, testing::Values(1, 56, 64, 72, 1000, 1024, 1025, 5000));
+
+// After many blocks went in a shuffled order, the ones handed out next come in memory
+// order (all but the first: the block freed last comes back first, still cached), so
+// components made together walk through memory front to back.
+TEST(ComponentMemory, BlocksHandedOutAfterManyWentComeInMemoryOrder) {
+  constexpr std::size_t kSize = 904;  // a size class no other test uses
+  std::vector<void*> blocks;
+  for (int i = 0; i < 2000; ++i) blocks.push_back(AllocateComponent(kSize));
+  std::shuffle(blocks.begin(), blocks.end(), std::mt19937(7));
+  for (void* block : blocks) FreeComponent(block, kSize);
+  const void* freedLast = blocks.back();
+  blocks.clear();
+  for (int i = 0; i < 2000; ++i) blocks.push_back(AllocateComponent(kSize));
+  EXPECT_EQ(blocks.front(), freedLast);
+  for (size_t i = 2; i < blocks.size(); ++i)
+    ASSERT_LT(reinterpret_cast<std::uintptr_t>(blocks[i - 1]), reinterpret_cast<std::uintptr_t>(blocks[i])) << "block " << i;
+  for (void* block : blocks) FreeComponent(block, kSize);
+}
 
 // A component of a size above the pooled ones goes through the whole life.
 struct HugeComponent : engine::Component {

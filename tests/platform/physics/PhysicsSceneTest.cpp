@@ -471,6 +471,49 @@ TEST_F(PhysicsSceneTest, ColliderOnChildReportsToItsObjectAndToTheBodyOnItsParen
   EXPECT_EQ(sensor->GetComponent<BoxCollider>()->AttachedRigidbody(), crowd->GetComponent<Rigidbody>());
 }
 
+// A trigger on a child of a body's object, carried across a resting ball: it
+// enters at the step it reaches the ball, stays every step it is over it and
+// exits at the step it leaves, and a ray cast between steps meets it where it
+// was carried to.
+TEST_F(PhysicsSceneTest, TriggerCarriedByItsBodyMeetsARestingBallAtTheStepsItReachesAndLeavesIt) {
+  Box(Object("Ground", Vec3(0.0f, -0.5f, 0.0f)), Vec3(20.0f, 1.0f, 20.0f));
+  GameObject* ball = Object("Ball", Vec3(0.0f, 0.5f, 0.0f));
+  ball->AddComponent<SphereCollider>();
+  ball->AddComponent<Rigidbody>();
+  app.Frames(300, kStep);  // long enough to fall asleep
+  const Vec3 resting = ball->Position();
+  GameObject* crowd = Object("Crowd", Vec3(-4.1f, 0.0f, 0.0f));
+  Kinematic(crowd);
+  GameObject* sensor = Object("Sensor", Vec3(-4.1f, 1.0f, 0.0f), crowd);
+  Box(sensor, Vec3(1.0f), true);
+  app.Frames(1, kStep);
+  log.clear();
+
+  std::vector<int> enters, stays, exits;
+  for (int frame = 1; frame <= 40; ++frame) {
+    const float x = -4.1f + 0.2f * static_cast<float>(frame);
+    crowd->SetPosition(Vec3(x, 0.0f, 0.0f));
+    if (frame == 20) {
+      const auto hit = Physics().Raycast(Vec3(x, 5.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 10.0f);
+      ASSERT_TRUE(hit);
+      EXPECT_EQ(&hit->collider->Owner(), sensor);
+      EXPECT_NEAR(hit->distance, 3.5f, 1e-3f);
+    }
+    log.clear();
+    app.Frames(1, kStep);
+    if (Count("Sensor:TriggerEnter:Ball") == 1) enters.push_back(frame);
+    if (Count("Sensor:TriggerStay:Ball") == 1) stays.push_back(frame);
+    if (Count("Sensor:TriggerExit:Ball") == 1) exits.push_back(frame);
+    EXPECT_EQ(Count("Ball:Trigger"), Count("Sensor:Trigger")) << "frame " << frame;
+    EXPECT_EQ(Count("Crowd:Trigger"), Count("Sensor:Trigger")) << "frame " << frame;
+  }
+  // Over the ball from x = -0.9 (frame 16) to x = 0.9 (frame 25).
+  EXPECT_EQ(enters, std::vector<int>{16});
+  EXPECT_EQ(stays, (std::vector<int>{17, 18, 19, 20, 21, 22, 23, 24, 25}));
+  EXPECT_EQ(exits, std::vector<int>{26});
+  EXPECT_NEAR(glm::distance(ball->Position(), resting), 0.0f, 1e-3f) << "a trigger pushes nothing";
+}
+
 TEST_F(PhysicsSceneTest, RaycastNamesTheColliderHitAlongTheRay) {
   BoxCollider* near = Box(Object("Near", Vec3(0.0f, 0.0f, 5.0f)), Vec3(1.0f));
   Box(Object("Far", Vec3(0.0f, 0.0f, 10.0f)), Vec3(1.0f));

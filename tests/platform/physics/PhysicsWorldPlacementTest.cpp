@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/physics/PhysicsTestScene.h"
+
+// Placing colliders: what a teleported collider meets at the next step, and which
+// resting bodies its old and new place wake.
+namespace engine {
+namespace {
+
+using physics_test::Box;
+using physics_test::EventsOf;
+using physics_test::Ground;
+using physics_test::kStep;
+using physics_test::StepMany;
+
+const glm::quat kIdentity(1.0f, 0.0f, 0.0f, 0.0f);
+
+struct MoverCase {
+  const char* name;
+  MotionType motion;
+  bool isTrigger;
+};
+
+class PlacedManyTimesTest : public ::testing::TestWithParam<MoverCase> {};
+
+// A collider placed several times before a step meets, at that step, exactly what it
+// touches where it ends: nothing of a place it only passed through, and a body resting
+// asleep at its final place (found although neither side was simulated before).
+TEST_P(PlacedManyTimesTest, MeetsOnlyWhatItTouchesWhereItEnds) {
+  const MoverCase& mover = GetParam();
+  PhysicsWorld world;
+  world.AddCollider(Ground(1));
+  const ColliderId passed = world.AddCollider(Box(MotionType::Dynamic, glm::vec3(-4.0f, 0.5f, 0.0f), glm::vec3(0.5f), 2));
+  const ColliderId reached = world.AddCollider(Box(MotionType::Dynamic, glm::vec3(4.0f, 0.5f, 0.0f), glm::vec3(0.5f), 3));
+  ColliderDesc moverDesc = Box(mover.motion, glm::vec3(0.0f, 5.0f, 0.0f), glm::vec3(0.5f), 4);
+  moverDesc.isTrigger = mover.isTrigger;
+  moverDesc.useGravity = false;
+  const ColliderId moved = world.AddCollider(moverDesc);
+  StepMany(world, 300);  // both boxes asleep on the ground
+  ASSERT_TRUE(world.IsAsleep(passed));
+  ASSERT_TRUE(world.IsAsleep(reached));
+  ASSERT_TRUE(EventsOf(world, moved).empty());
+
+  // Through the first box's place, back up, then beside the second box, touching it.
+  world.SetTransform(moved, glm::vec3(-4.0f, 1.2f, 0.0f), kIdentity);
+  world.SetTransform(moved, glm::vec3(0.0f, 5.0f, 0.0f), kIdentity);
+  world.SetTransform(moved, glm::vec3(4.0f, 1.45f, 0.0f), kIdentity);
+  world.Step(kStep);
+
+  const std::vector<ContactEvent> events = EventsOf(world, moved);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events.front().a, reached);
+  EXPECT_EQ(events.front().type,
+            mover.isTrigger ? ContactEventType::TriggerEnter : ContactEventType::CollisionEnter);
+  EXPECT_TRUE(EventsOf(world, passed).size() == 1u && EventsOf(world, passed).front().b != moved)
+      << "the passed box hears only its ground";
+
+  world.Step(kStep);
+  ASSERT_EQ(EventsOf(world, moved).size(), 1u);
+  EXPECT_EQ(EventsOf(world, moved).front().type,
+            mover.isTrigger ? ContactEventType::TriggerStay : ContactEventType::CollisionStay);
+}
+
+INSTANTIATE_TEST_SUITE_P(Movers, PlacedManyTimesTest,
+                         ::testing::Values(MoverCase{"StaticSolid", MotionType::Static, false},
+                                           MoverCase{"StaticTrigger", MotionType::Static, true},
+                                           MoverCase{"KinematicSolid", MotionType::Kinematic, false},
+                                           MoverCase{"KinematicTrigger", MotionType::Kinematic, true},
+                                           MoverCase{"DynamicSolid", MotionType::Dynamic, false}),
+                         [](const ::testing::TestParamInfo<MoverCase>& c) { return std::string(c.param.name); });
+
+class PlatformTeleportTest : public ::testing::TestWithParam<MotionType> {};
+
+// A platform teleported from under a sleeping box wakes it (it falls), and wakes what
+// it lands beside; a sleeping box far from both places stays asleep.
+TEST_P(PlatformTeleportTest, WakesWhatItLeavesAndReachesAndNothingElse) {
+  PhysicsWorld world;
+  world.AddCollider(Ground(1));
+  ColliderDesc platformDesc = Box(GetParam(), glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(1.0f, 0.25f, 1.0f), 2);
+  platformDesc.useGravity = false;
+  const ColliderId platform = world.AddCollider(platformDesc);
+  const ColliderId onPlatform = world.AddCollider(Box(MotionType::Dynamic, glm::vec3(0.0f, 1.75f, 0.0f), glm::vec3(0.5f), 3));
+  const ColliderId besideLanding = world.AddCollider(Box(MotionType::Dynamic, glm::vec3(10.0f, 0.5f, 0.0f), glm::vec3(0.5f), 4));
+  const ColliderId farAway = world.AddCollider(Box(MotionType::Dynamic, glm::vec3(-20.0f, 0.5f, 0.0f), glm::vec3(0.5f), 5));
+  StepMany(world, 300);
+  ASSERT_TRUE(world.IsAsleep(onPlatform));
+  ASSERT_TRUE(world.IsAsleep(besideLanding));
+  ASSERT_TRUE(world.IsAsleep(farAway));
+
+  world.SetTransform(platform, glm::vec3(10.0f, 1.0f, 1.52f), kIdentity);
+  world.Step(kStep);
+
+  EXPECT_FALSE(world.IsAsleep(onPlatform));
+  EXPECT_FALSE(world.IsAsleep(besideLanding));
+  EXPECT_TRUE(world.IsAsleep(farAway));
+  StepMany(world, 30);
+  EXPECT_LT(world.GetTransform(onPlatform)->position.y, 1.0f) << "the box fell once its platform left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, PlatformTeleportTest, ::testing::Values(MotionType::Static, MotionType::Kinematic),
+                         [](const ::testing::TestParamInfo<MotionType>& c) {
+                           return c.param == MotionType::Static ? std::string("Static") : std::string("Kinematic");
+                         });
+
+}  // namespace
+}  // namespace engine
