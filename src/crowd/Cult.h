@@ -15,11 +15,12 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Timers.h"
 #include "platform/math/Math.h"
+#include "platform/navigation/NavPath.h"
 
 namespace engine {
+class AnimatorComponent;
 class Collider;
 class NavMeshSurface;
-class NavPath;
 class Rigidbody;
 class VirtualCamera;
 }  // namespace engine
@@ -174,10 +175,13 @@ class Cult final : public engine::Component {
   void KeepFormation(float dt);
   // Follow point `index` at `slot` snapped onto the surface's mesh (where a path
   // from the slot to itself starts); false when it is off the mesh. The mesh is
-  // asked again only once the point has moved or the mesh was rebuilt.
+  // asked again only once the point has moved or the mesh was rebuilt, and then
+  // given the polygon of its last answer as a guess.
   bool SnapSlot(const engine::NavMeshSurface& surface, size_t index, engine::Vec3 slot, engine::Vec3& onMesh);
   void FaceTrainer();
-  void SetTrainerBool(const char* name, bool value) const;
+  // The trainer's animator flags the crowd sets, by index (found by name once per animator).
+  enum class TrainerBool { Moving, Fighting };
+  void SetTrainerBool(TrainerBool flag, bool value);
   // Recruiting.
   void PickUpBall(Ball& ball);
   void TryCatch(Zurling& stray);
@@ -219,11 +223,21 @@ class Cult final : public engine::Component {
   struct SnappedSlot {
     engine::Vec3 slot{0.0f};
     engine::Vec3 onMesh{0.0f};  // valid when found
+    engine::NavPolyRef poly = 0;  // the polygon onMesh lies on; 0 when not found
     uint64_t meshVersion = 0;
     bool asked = false;  // slot, meshVersion and found hold an answer
     bool found = false;
   };
   std::vector<SnappedSlot> m_SnappedSlots;
+  // The indexes of the trainer's animator's flags; looked up again for another
+  // animator, or while its controller has not been loaded.
+  struct TrainerParameters {
+    engine::Ref<engine::AnimatorComponent> animator;
+    bool found = false;  // looked up with the controller loaded
+    std::optional<size_t> moving;
+    std::optional<size_t> fighting;
+  };
+  TrainerParameters m_TrainerParameters;
   bool m_Engage = true;
   bool m_AttackMode = false;
   bool m_EngageAttacking = false;

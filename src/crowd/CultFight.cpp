@@ -75,7 +75,7 @@ void Cult::SetCultFightTarget(Cult& enemy) {
   // A fighting crowd stands: its members marching onto the fight slots around it
   // must not shove its body (and the slots with it) aside.
   if (engine::Rigidbody* body = Body()) body->SetIsKinematic(true);
-  SetTrainerBool("fighting", true);
+  SetTrainerBool(TrainerBool::Fighting, true);
   for (const engine::Ref<Zurling>& member : m_AllZurlings)
     if (Zurling* z = member.Get()) z->SetMoving(false);
 
@@ -166,7 +166,7 @@ void Cult::EndFight() {
   m_AttackCult = nullptr;
   m_AttackMode = false;
   if (engine::Rigidbody* body = Body(); body && !isCultDead) body->SetIsKinematic(false);
-  SetTrainerBool("fighting", false);
+  SetTrainerBool(TrainerBool::Fighting, false);
   for (const engine::Ref<Zurling>& member : m_AllZurlings)
     if (Zurling* z = member.Get()) SetKinematic(*z, false);
   if (Side() != PlayerType::CLIENT) return;

@@ -27,9 +27,20 @@ constexpr float kSameFacing = 1.0f - 1e-6f;
 bool SameBits(engine::Vec3 a, engine::Vec3 b) { return std::memcmp(&a, &b, sizeof(engine::Vec3)) == 0; }
 }  // namespace
 
-void Cult::SetTrainerBool(const char* name, bool value) const {
-  if (const zurlings::Player* trainer = m_Player.Get())
-    if (engine::AnimatorComponent* animator = trainer->Animator()) animator->SetBool(name, value);
+void Cult::SetTrainerBool(TrainerBool flag, bool value) {
+  const zurlings::Player* trainer = m_Player.Get();
+  engine::AnimatorComponent* animator = trainer ? trainer->Animator() : nullptr;
+  if (!animator) return;
+  TrainerParameters& kept = m_TrainerParameters;
+  if (!kept.found || kept.animator.Get() != animator) {
+    kept.animator = animator;
+    kept.found = animator->HasController();
+    kept.moving = animator->FindParameter("moving");
+    kept.fighting = animator->FindParameter("fighting");
+  }
+  // An animator without the flag ignores it, as it would the name.
+  if (const std::optional<size_t> index = flag == TrainerBool::Moving ? kept.moving : kept.fighting)
+    animator->SetBool(*index, value);
 }
 
 const engine::NavMeshSurface* Cult::Surface() {
@@ -40,7 +51,7 @@ const engine::NavMeshSurface* Cult::Surface() {
 void Cult::LateLateUpdate() {
   if (_isBossFightMode) return;
   const engine::Vec3 position = Owner().Position();
-  SetTrainerBool("moving", engine::Distance(position, _previousFramePos) > 0.0f);
+  SetTrainerBool(TrainerBool::Moving, engine::Distance(position, _previousFramePos) > 0.0f);
   _previousFramePos = position;
   engine::DebugLog([this] {
     const engine::Rigidbody* body = Body();
@@ -112,7 +123,8 @@ void Cult::KeepFormation(float dt) {
 bool Cult::SnapSlot(const engine::NavMeshSurface& surface, size_t index, engine::Vec3 slot, engine::Vec3& onMesh) {
   SnappedSlot& kept = m_SnappedSlots[index];
   if (!kept.asked || kept.meshVersion != surface.MeshVersion() || !SameBits(kept.slot, slot)) {
-    kept.found = surface.PathStart(slot, kept.onMesh);
+    if (kept.meshVersion != surface.MeshVersion()) kept.poly = 0;  // a polygon of another mesh guesses nothing
+    kept.found = surface.PathStart(slot, kept.onMesh, kept.poly);
     kept.slot = slot;
     kept.meshVersion = surface.MeshVersion();
     kept.asked = true;

@@ -31,6 +31,7 @@ NavMesh& NavMesh::operator=(NavMesh&& other) noexcept {
   m_Mesh = std::move(other.m_Mesh);
   m_Filter = std::move(other.m_Filter);
   m_QueryExtents = other.m_QueryExtents;
+  m_Footprints = std::move(other.m_Footprints);
   return *this;
 }
 NavMesh::~NavMesh() = default;
@@ -60,6 +61,9 @@ NavMesh NavMesh::FromTile(NavTileData tile, std::string* warning) {
       result.m_Mesh = std::move(mesh);
       result.m_Query = std::move(query);
       result.m_Filter = std::make_unique<dtQueryFilter>();  // every area, every flag
+      const dtNavMesh& built = *result.m_Mesh;
+      if (const dtMeshTile* only = built.getTile(0); only && only->header)
+        result.m_Footprints = NavPolyFootprints(*only);
     }
   }
   if (warning != nullptr) *warning = whyEmpty;
@@ -108,13 +112,62 @@ bool NavMesh::FindPath(glm::vec3 from, glm::vec3 to, NavPath& out) const {
   return true;
 }
 
+bool NavMesh::IsNearestPoly(NavPolyRef guess, glm::vec3 point, float* onMesh) const {
+  if (guess == 0 || IsEmpty() || !IsFinite(point) || !m_Query->isValidPolyRef(guess, m_Filter.get())) return false;
+  const dtNavMesh& mesh = *m_Mesh;
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  mesh.getTileAndPolyByRefUnsafe(guess, &tile, &poly);
+  const auto index = static_cast<std::size_t>(poly - tile->polys);
+  if (tile != mesh.getTile(0)) return false;
+  const dtMeshHeader& header = *tile->header;
+  // The search box must reach the guess's bounds (kept in its tree to within a cell)
+  // from any point over it within the climb, or the search might not see it.
+  const float cell = 1.0f / header.bvQuantFactor;
+  if (header.bvNodeCount == 0 || m_QueryExtents.x < 2.0f * cell || m_QueryExtents.z < 2.0f * cell ||
+      m_QueryExtents.y < header.walkableClimb + 2.0f * cell) {
+    return false;
+  }
+  // Well inside the guess seen from above, and no polygon overlaps the guess: the
+  // point is over no other polygon and at least a millimetre from each.
+  if (!m_Footprints.WellInsideAlone(index, point)) return false;
+  float level = 0.0f;
+  if (m_Footprints.LevelHeight(index, level)) {
+    // Detour's height anywhere over a level polygon is that level, to the bit.
+    onMesh[0] = point.x;
+    onMesh[1] = level;
+    onMesh[2] = point.z;
+  } else {
+    bool over = false;
+    if (dtStatusFailed(m_Query->closestPointOnPoly(guess, glm::value_ptr(point), onMesh, &over)) || !over)
+      return false;
+  }
+  // The search counts a polygon the point is over, within the climb, as at distance
+  // 0 and every other one in the box, being farther, as more: this one is nearest.
+  const float beyondClimb = std::fabs(point.y - onMesh[1]) - header.walkableClimb;
+  return !(beyondClimb > 0.0f);
+}
+
 bool NavMesh::PathStart(glm::vec3 point, glm::vec3& start) const {
+  NavPolyRef poly = 0;
+  return PathStart(point, start, poly);
+}
+
+bool NavMesh::PathStart(glm::vec3 point, glm::vec3& start, NavPolyRef& poly) const {
   float nearest[3];
-  const dtPolyRef ref = NearestPoly(point, nearest);
-  if (ref == 0) return false;
+  if (IsNearestPoly(poly, point, nearest)) {
+    // Inside the polygon seen from above, where its boundary's nearest point is the point itself.
+    start = glm::vec3(nearest[0], nearest[1], nearest[2]);
+    return true;
+  }
+  poly = NearestPoly(point, nearest);
+  if (poly == 0) return false;
   // What findStraightPath does with a path's first polygon and start point.
   float corner[3];
-  if (dtStatusFailed(m_Query->closestPointOnPolyBoundary(ref, nearest, corner))) return false;
+  if (dtStatusFailed(m_Query->closestPointOnPolyBoundary(poly, nearest, corner))) {
+    poly = 0;
+    return false;
+  }
   start = glm::vec3(corner[0], corner[1], corner[2]);
   return true;
 }

@@ -8,6 +8,7 @@
 #include "platform/navigation/NavGeometry.h"
 #include "platform/navigation/NavMeshSettings.h"
 #include "platform/navigation/NavPath.h"
+#include "platform/navigation/NavPolyFootprint.h"
 #include "platform/navigation/NavTileBuilder.h"
 
 class dtNavMesh;
@@ -55,6 +56,14 @@ class NavMesh {
   // false, start left alone, where FindPath would fail. One polygon search
   // instead of FindPath's two and its corridor; never allocates.
   bool PathStart(glm::vec3 point, glm::vec3& start) const;
+  // The same answer as PathStart(point, start), bit for bit; `poly` is a guess at
+  // the polygon under the point (0 for none; the polygon of an earlier answer for
+  // a point nearby serves well) and is set to the answer's polygon (0 where this
+  // returns false). Where the point lies well inside the guessed polygon seen
+  // from above, over it within the climb, and no other polygon overlaps that one
+  // seen from above, the guess is the nearest polygon and the search is spared;
+  // anywhere else (near an edge, stacked floors, off the mesh) the search decides.
+  bool PathStart(glm::vec3 point, glm::vec3& start, NavPolyRef& poly) const;
 
   // Sets onMesh to the nearest point on the mesh within the query extents of
   // `point` and returns true; returns false and leaves onMesh alone otherwise.
@@ -81,12 +90,17 @@ class NavMesh {
 
   // Nearest polygon within the extents; 0 when there is none. `onMesh` is set only then.
   NavPolyRef NearestPoly(glm::vec3 point, float* onMesh) const;
+  // True when `guess` is certainly what NearestPoly(point, ...) returns, and then
+  // sets onMesh as it would; false (onMesh unspecified) when that is not certain.
+  bool IsNearestPoly(NavPolyRef guess, glm::vec3 point, float* onMesh) const;
 
   // Declared in this order so the query, which points into the mesh, dies first.
   std::unique_ptr<dtNavMesh, DetourDeleter> m_Mesh;
   std::unique_ptr<dtNavMeshQuery, DetourDeleter> m_Query;
   std::unique_ptr<dtQueryFilter> m_Filter;
   glm::vec3 m_QueryExtents = kDefaultQueryExtents;
+  // The polygons' outlines seen from above, for spared searches.
+  NavPolyFootprints m_Footprints;
 };
 
 }  // namespace engine

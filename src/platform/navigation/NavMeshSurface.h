@@ -48,6 +48,7 @@ class NavMeshSurface final : public Component {
   bool FindPath(Vec3 from, Vec3 to, NavPath& out) const { return m_Mesh.FindPath(from, to, out); }
   // See NavMesh::PathStart.
   bool PathStart(Vec3 point, Vec3& start) const { return m_Mesh.PathStart(point, start); }
+  bool PathStart(Vec3 point, Vec3& start, NavPolyRef& poly) const { return m_Mesh.PathStart(point, start, poly); }
   // See NavMesh::SamplePosition.
   bool SamplePosition(Vec3 point, Vec3& onMesh) const { return m_Mesh.SamplePosition(point, onMesh); }
   const NavMesh& Mesh() const { return m_Mesh; }

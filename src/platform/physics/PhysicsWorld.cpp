@@ -12,6 +12,7 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/ColliderShapeBuilder.h"
 #include "platform/physics/ContactTracker.h"
+#include "platform/physics/LeanDynamicsWorld.h"
 
 namespace engine {
 
@@ -328,7 +329,7 @@ struct PhysicsWorld::State {
   btCollisionDispatcher dispatcher{&pools->configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &pools->configuration};
+  LeanDynamicsWorld world{&dispatcher, &broadphase, &solver, &pools->configuration};
   std::vector<Slot> slots;
   // By slot index, apart from the slots so that the contact scan reads little memory.
   std::vector<uint64_t> userData;

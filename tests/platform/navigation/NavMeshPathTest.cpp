@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <DetourNavMesh.h>
+
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -205,6 +208,80 @@ TEST(NavMeshPath, PathStartIsTheFirstCornerOfThePathFromAPointToItself) {
     EXPECT_EQ(start, path.corners[0]) << point.x << " " << point.z;  // bit for bit
   }
   EXPECT_GT(onMesh, 100);
+}
+
+// Every polygon's corners, edge midpoints and centre at height y, from the Detour mesh.
+std::vector<glm::vec3> PolygonLandmarks(const NavMesh& mesh, float y) {
+  std::vector<glm::vec3> points;
+  const dtMeshTile* tile = mesh.DetourMesh()->getTile(0);
+  for (int p = 0; p < tile->header->polyCount; ++p) {
+    const dtPoly& poly = tile->polys[p];
+    glm::vec3 centre(0.0f);
+    for (int i = 0; i < poly.vertCount; ++i) {
+      const float* a = &tile->verts[3 * poly.verts[i]];
+      const float* b = &tile->verts[3 * poly.verts[(i + 1) % poly.vertCount]];
+      points.emplace_back(a[0], y, a[2]);
+      points.emplace_back(0.5f * (a[0] + b[0]), y, 0.5f * (a[2] + b[2]));
+      centre += glm::vec3(a[0], y, a[2]) / static_cast<float>(poly.vertCount);
+    }
+    points.push_back(centre);
+  }
+  return points;
+}
+
+// A guess spares the search only where it cannot change the answer: a point
+// walking in small steps across polygon edges and corners, carrying its last
+// polygon as the guess, and every polygon tried as the guess for points on
+// corners, edges and centres, all get what the search alone gives, polygon too.
+TEST(NavMeshPath, PathStartWithAGuessGivesTheSearchsAnswerBitForBit) {
+  NavGeometry stacked = Field(10.0f);
+  navtest::AddFloor(stacked, glm::vec2(1.0f, 0.5f), 4.0f, 3.0f);  // a deck over the field
+  NavGeometry slope;  // rising 2 m over the field's 20, with a step of 0.4 m in the middle
+  slope.AddQuad({-10.0f, 0.0f, 10.0f}, {0.0f, 1.0f, 10.0f}, {0.0f, 1.0f, -10.0f}, {-10.0f, 0.0f, -10.0f});
+  slope.AddQuad({0.0f, 1.4f, 10.0f}, {10.0f, 2.4f, 10.0f}, {10.0f, 2.4f, -10.0f}, {0.0f, 1.4f, -10.0f});
+  struct Case {
+    const char* name;
+    NavMesh mesh;
+    std::vector<float> heights;
+  };
+  Case cases[] = {
+      {"field around a box", FieldWithBox(), {0.3f, -0.7f, 1.5f}},
+      {"deck over a field", NavMesh::Build(stacked, NavMeshSettings{}, nullptr), {0.3f, 1.6f, 3.3f, 5.0f}},
+      {"slope with a step", NavMesh::Build(slope, NavMeshSettings{}, nullptr), {0.5f, 1.3f, 2.2f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.mesh.IsEmpty());
+    auto expectSame = [&](glm::vec3 point, NavPolyRef guess) {
+      glm::vec3 searched(7.0f);
+      NavPolyRef searchedPoly = 0;
+      const bool found = c.mesh.PathStart(point, searched, searchedPoly);
+      glm::vec3 guessed(7.0f);
+      NavPolyRef guessedPoly = guess;
+      ASSERT_EQ(c.mesh.PathStart(point, guessed, guessedPoly), found) << point.x << " " << point.y << " " << point.z;
+      EXPECT_EQ(guessedPoly, searchedPoly) << point.x << " " << point.y << " " << point.z;
+      EXPECT_EQ(std::memcmp(&guessed, &searched, sizeof guessed), 0) << point.x << " " << point.y << " " << point.z;
+      glm::vec3 plain(7.0f);
+      EXPECT_EQ(c.mesh.PathStart(point, plain), found);
+      EXPECT_EQ(std::memcmp(&plain, &searched, sizeof plain), 0);
+    };
+    const dtMeshTile* tile = c.mesh.DetourMesh()->getTile(0);
+    const NavPolyRef base = c.mesh.DetourMesh()->getPolyRefBase(tile);
+    for (const float y : c.heights) {
+      NavPolyRef carried = 0;
+      for (float t = -12.0f; t <= 12.0f; t += 0.01f) {
+        const glm::vec3 point(t, y + 0.05f * std::sin(3.0f * t), 0.37f * t + 0.5f);
+        expectSame(point, carried);
+        glm::vec3 start;
+        c.mesh.PathStart(point, start, carried);
+      }
+      for (const glm::vec3& point : PolygonLandmarks(c.mesh, y)) {
+        expectSame(point, ~NavPolyRef{0});  // no polygon of this mesh
+        for (int p = 0; p <= tile->header->polyCount; ++p) expectSame(point, p == 0 ? 0 : base | static_cast<NavPolyRef>(p - 1));
+      }
+    }
+    if (testing::Test::HasFailure()) return;
+  }
 }
 
 }  // namespace

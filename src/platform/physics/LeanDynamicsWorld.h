@@ -1,0 +1,29 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+namespace engine {
+
+// Bullet's discrete dynamics world, spared per-step work whose results our bodies
+// never use; every body ends each step exactly as in Bullet's own world:
+// - damping is applied only to bodies that have some (a factor of (1 - 0)^dt is
+//   exactly one, and bodies are made without Bullet's additional damping);
+// - the solver works out the gyroscopic term (every body has Bullet's implicit one)
+//   only for bodies that turn: for one that does not, it adds zero;
+// - a sleeping body's motion is not predicted: it has no velocity, and the
+//   prediction is read only while the body is awake (a body woken is predicted again
+//   before it moves);
+// - without continuous collision (no body has a motion threshold) the pass that would
+//   make predictive contacts only resets hit fractions, not predicting every body's
+//   motion a second time to throw it away.
+ATTRIBUTE_ALIGNED16(class) LeanDynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  BT_DECLARE_ALIGNED_ALLOCATOR();
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void predictUnconstraintMotion(btScalar timeStep) override;
+  void createPredictiveContacts(btScalar timeStep) override;
+};
+
+}  // namespace engine

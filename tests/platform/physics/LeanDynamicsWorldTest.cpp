@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/physics/LeanDynamicsWorld.h"
+
+// The lean world leaves out work whose results are never used; these tests step it
+// beside Bullet's own world and ask for the same bodies, bit for bit.
+namespace engine {
+namespace {
+
+constexpr btScalar kStep = btScalar(1) / btScalar(60);
+
+// One world and the bodies in it, built the same way whatever the world's type.
+struct Scene {
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+
+  explicit Scene(bool lean) {
+    if (lean) {
+      world = std::make_unique<LeanDynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration);
+    } else {
+      world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration);
+    }
+    world->setGravity(btVector3(0, btScalar(-9.81), 0));
+  }
+
+  ~Scene() {
+    for (auto& body : bodies) world->removeRigidBody(body.get());
+  }
+
+  // A static body for a mass of zero, kinematic when asked.
+  btRigidBody& Add(btCollisionShape* shape, btScalar mass, const btVector3& position, bool kinematic = false) {
+    shapes.emplace_back(shape);
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_startWorldTransform.setIdentity();
+    info.m_startWorldTransform.setOrigin(position);
+    bodies.push_back(std::make_unique<btRigidBody>(info));
+    if (kinematic) {
+      bodies.back()->setCollisionFlags((bodies.back()->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                       btCollisionObject::CF_KINEMATIC_OBJECT);
+    }
+    world->addRigidBody(bodies.back().get());
+    return *bodies.back();
+  }
+};
+
+struct SceneCase {
+  const char* name;
+  bool continuous;  // one body with a motion threshold: Bullet's predictive contacts
+};
+
+class LeanWorldTest : public ::testing::TestWithParam<SceneCase> {};
+
+// A ground; a box dropped spinning (turning bodies keep their gyroscopic term); a
+// sphere that falls asleep and is pushed awake by a kinematic box; a damped box; a
+// capsule floating without gravity or spin; a small fast sphere.
+void Build(Scene& scene, bool continuous) {
+  scene.Add(new btBoxShape(btVector3(20, btScalar(0.5), 20)), 0, btVector3(0, btScalar(-0.5), 0));
+  btRigidBody& spinner = scene.Add(new btBoxShape(btVector3(btScalar(0.4), btScalar(0.2), btScalar(0.7))), 2, btVector3(0, 3, 0));
+  spinner.setAngularVelocity(btVector3(3, 7, btScalar(-2)));
+  scene.Add(new btSphereShape(btScalar(0.5)), 1, btVector3(4, btScalar(0.5), 0));
+  scene.Add(new btBoxShape(btVector3(btScalar(0.5), btScalar(0.5), btScalar(0.5))), 0, btVector3(btScalar(2.5), btScalar(0.5), 0), true);
+  btRigidBody& damped = scene.Add(new btBoxShape(btVector3(btScalar(0.5), btScalar(0.5), btScalar(0.5))), 1, btVector3(-4, 2, 0));
+  damped.setDamping(btScalar(0.3), btScalar(0.2));
+  damped.setLinearVelocity(btVector3(2, 0, 1));
+  damped.setAngularVelocity(btVector3(0, 4, 0));
+  btRigidBody& floater = scene.Add(new btCapsuleShape(btScalar(0.3), 1), 1, btVector3(-8, 2, 0));
+  floater.setFlags(floater.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  floater.setGravity(btVector3(0, 0, 0));
+  floater.setLinearVelocity(btVector3(0, 0, btScalar(0.5)));
+  btRigidBody& bullet = scene.Add(new btSphereShape(btScalar(0.05)), btScalar(0.1), btVector3(8, 1, 0));
+  bullet.setLinearVelocity(btVector3(0, -40, 0));
+  if (continuous) {
+    bullet.setCcdMotionThreshold(btScalar(0.05));
+    bullet.setCcdSweptSphereRadius(btScalar(0.04));
+  }
+}
+
+void ExpectSameVector(const btVector3& lean, const btVector3& bullet, const std::string& what) {
+  for (int axis = 0; axis < 3; ++axis) EXPECT_EQ(lean[axis], bullet[axis]) << what << " axis " << axis;
+}
+
+TEST_P(LeanWorldTest, StepsEveryBodyExactlyAsBulletsOwnWorld) {
+  Scene lean(true);
+  Scene bullet(false);
+  Build(lean, GetParam().continuous);
+  Build(bullet, GetParam().continuous);
+  bool sphereSlept = false;
+  for (int step = 0; step < 400; ++step) {
+    if (step >= 250) {
+      // The kinematic box slides into the sphere, which has long been asleep.
+      for (Scene* scene : {&lean, &bullet}) {
+        btTransform transform = scene->bodies[3]->getWorldTransform();
+        transform.getOrigin() += btVector3(btScalar(0.02), 0, 0);
+        scene->bodies[3]->setWorldTransform(transform);
+        scene->bodies[3]->activate(true);
+      }
+    }
+    lean.world->stepSimulation(kStep, 0);
+    bullet.world->stepSimulation(kStep, 0);
+    sphereSlept = sphereSlept || bullet.bodies[2]->getActivationState() == ISLAND_SLEEPING;
+    for (size_t i = 0; i < lean.bodies.size(); ++i) {
+      const std::string what = "body " + std::to_string(i) + " at step " + std::to_string(step);
+      const btRigidBody& a = *lean.bodies[i];
+      const btRigidBody& b = *bullet.bodies[i];
+      ASSERT_EQ(a.getActivationState(), b.getActivationState()) << what;
+      for (int row = 0; row < 3; ++row) ExpectSameVector(a.getWorldTransform().getBasis()[row], b.getWorldTransform().getBasis()[row], what);
+      ExpectSameVector(a.getWorldTransform().getOrigin(), b.getWorldTransform().getOrigin(), what);
+      ExpectSameVector(a.getLinearVelocity(), b.getLinearVelocity(), what);
+      ExpectSameVector(a.getAngularVelocity(), b.getAngularVelocity(), what);
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+  EXPECT_TRUE(sphereSlept) << "the scene should let the sphere fall asleep before it is pushed";
+  EXPECT_GT(lean.bodies[2]->getWorldTransform().getOrigin().x(), btScalar(4.5)) << "the pushed sphere moved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, LeanWorldTest,
+                         ::testing::Values(SceneCase{"Discrete", false}, SceneCase{"WithAContinuousBody", true}),
+                         [](const ::testing::TestParamInfo<SceneCase>& c) { return std::string(c.param.name); });
+
+}  // namespace
+}  // namespace engine
