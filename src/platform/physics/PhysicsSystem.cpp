@@ -358,16 +358,25 @@ bool PhysicsSystem::Resize(uint32_t index, Vec3 scale, bool place, Vec3 position
 }
 
 void PhysicsSystem::PullBodies() {
-  // Only bodies the step moved: those awake after it and those it swept (in the
-  // order of their slots, as before the world could name them).
+  // Only bodies the step moved: those awake after it and those it swept. A body
+  // under another one's object is read after it, so that its object ends where
+  // the simulation left it rather than carried on by the move of the one above
+  // (the rest in the order of their slots).
   m_Pulls.clear();
+  const auto pull = [this](uint32_t index) {
+    uint64_t depth = 0;
+    for (const GameObject* o = m_Slots[index].object->Parent(); o; o = o->Parent()) ++depth;
+    m_Pulls.push_back(depth << 32 | index);
+  };
   for (uint64_t userData : m_World.AwakeBodies())
-    if (Resolve(userData)) m_Pulls.push_back(SlotIndex(userData));
-  m_Pulls.insert(m_Pulls.end(), m_Swept.begin(), m_Swept.end());
+    if (Resolve(userData)) pull(SlotIndex(userData));
+  for (uint32_t index : m_Swept)
+    if (m_Slots[index].collider) pull(index);
   m_Swept.clear();
   std::sort(m_Pulls.begin(), m_Pulls.end());
   m_Pulls.erase(std::unique(m_Pulls.begin(), m_Pulls.end()), m_Pulls.end());
-  for (uint32_t index : m_Pulls) {
+  for (uint64_t key : m_Pulls) {
+    const auto index = static_cast<uint32_t>(key & 0xffffffffu);
     SlotRest& slot = m_SlotRests[index];
     if (!m_Slots[index].collider || !slot.lead) continue;
     if (!slot.sweeping && (m_World.IsAsleep(slot.id) || slot.body->IsKinematic())) continue;  // left where it was

@@ -31,7 +31,8 @@ struct Collision;
 //      MovePosition / MoveRotation,
 //   2. steps the world,
 //   3. puts dynamic bodies' objects where the simulation left them (those
-//      asleep it did not move, so they are not read),
+//      asleep it did not move, so they are not read; a body under another
+//      body's object is read after it, so the move above does not carry it on),
 //   4. calls the contact hooks (OnTriggerEnter/Stay/Exit, OnCollisionEnter/
 //      Stay/Exit) on every active and enabled component of the collider's
 //      object and, when its body is on a parent, of the body's object too.
@@ -230,7 +231,7 @@ class PhysicsSystem final : public SceneSystem {
   std::unordered_map<const GameObject*, uint32_t> m_FirstSlotOf;
   std::vector<Ref<GameObject>> m_Moved;  // reused: the scene's moved objects of this step
   std::vector<Ref<Collider>> m_Shrunk;   // reused: colliders whose new scale left no volume
-  std::vector<uint32_t> m_Pulls;         // reused: the slots PullBodies looks at, ascending
+  std::vector<uint64_t> m_Pulls;         // reused: the slots PullBodies looks at, as depth << 32 | slot, ascending
   std::vector<uint32_t> m_Swept;         // reused: the slots whose bodies sweep in this step
   std::vector<uint32_t> m_PlacedInStep;  // reused: the slots the world places at the start of the step
   // Bodies with a MovePosition / MoveRotation pending (kept while they have no collider).

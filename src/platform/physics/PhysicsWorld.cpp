@@ -51,6 +51,20 @@ Filter FilterFor(MotionType motion, bool isTrigger, bool seenByTriggers) {
   return filter;
 }
 
+// Bullet's bounding-volume broadphase, except that giving a body the box it already has
+// changes nothing. Bullet keeps every body given a box among the moving ones, searched
+// for pairs at every step; a body whose box stays the same (awake but still) settles
+// among the resting ones instead, keeping its pairs, and is searched again as soon as
+// its box changes.
+class SettlingBroadphase final : public btDbvtBroadphase {
+ public:
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override {
+    if (proxy->m_aabbMin == aabbMin && proxy->m_aabbMax == aabbMax) return;
+    btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+  }
+};
+
 }  // namespace
 
 // Bullet's collision configuration: the pools and the stateless routines that pick
@@ -327,7 +341,7 @@ struct PhysicsWorld::State {
   // Declared before everything that uses it, so it outlives them.
   std::shared_ptr<PhysicsPools> pools;
   btCollisionDispatcher dispatcher{&pools->configuration};
-  btDbvtBroadphase broadphase;
+  SettlingBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   LeanDynamicsWorld world{&dispatcher, &broadphase, &solver, &pools->configuration};
   std::vector<Slot> slots;

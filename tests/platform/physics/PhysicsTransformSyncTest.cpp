@@ -151,6 +151,38 @@ TEST_P(PhysicsCarriedAndMoved, BodyEndsWhereItsMoveSendsItTurnedByItsParentOrByI
 
 INSTANTIATE_TEST_SUITE_P(TurnedByParentOrOwnTurn, PhysicsCarriedAndMoved, ::testing::Bool());
 
+// A body on a child of another body's object ends a step where the simulation
+// left it, also when it joined the world in the place of a collider that had
+// left (which puts it ahead of the body above in the world's records): the move
+// of the body above, read back in the same step, does not carry it on.
+class PhysicsBodyUnderBody : public PhysicsTransformSync, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PhysicsBodyUnderBody, EndsWhereTheSimulationLeftIt) {
+  Physics().World().SetGravity(Vec3(0.0f));
+  GameObject* gone = BoxAt("gone", Vec3(0, 0, -30));
+  GameObject* parent = app.Scene().CreateObject("parent");
+  parent->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+  auto* parentBody = parent->AddComponent<engine::Rigidbody>();
+  if (GetParam()) app.Scene().DestroyImmediate(gone);
+  GameObject* child = app.Scene().CreateObject("child", parent);
+  child->SetLocalPosition(Vec3(0, 0, 10));
+  child->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+  auto* childBody = child->AddComponent<engine::Rigidbody>();
+  app.Frames(1, kStep);
+  childBody->SetVelocity(Vec3(1, 0, 0));
+  parentBody->MovePosition(Vec3(-5, 0, 0));
+  app.Frames(1, kStep);
+  EXPECT_NEAR(parent->Position().x, -5.0f, 1e-4f);
+  EXPECT_NEAR(child->Position().x, 1.0f * kStep, 1e-4f);
+  EXPECT_NEAR(child->Position().z, 10.0f, 1e-4f);
+  // And at the next step it goes on from there.
+  app.Frames(1, kStep);
+  EXPECT_NEAR(child->Position().x, 2.0f * kStep, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(InAPlaceLeftOrNew, PhysicsBodyUnderBody, ::testing::Bool(),
+                         [](const auto& c) { return std::string(c.param ? "InThePlaceOfOneThatLeft" : "New"); });
+
 // A scale set at run time, on the collider's object or on a parent above it,
 // reaches the world's shape at the next step (the box is 1 m, 10 m down +z).
 struct ScaleCase {

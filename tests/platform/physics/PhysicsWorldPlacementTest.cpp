@@ -107,5 +107,46 @@ INSTANTIATE_TEST_SUITE_P(Platforms, PlatformTeleportTest, ::testing::Values(Moti
                            return c.param == MotionType::Static ? std::string("Static") : std::string("Kinematic");
                          });
 
+// A collider placed again and again where it already is (as the scene layer does with a
+// carried collider that did not move) still meets what comes to it, keeps touching it,
+// leaves it when sent away and meets it again when sent back.
+TEST(PhysicsWorldPlacement, AColliderHeldStillMeetsWhatComesAndWhereItGoes) {
+  PhysicsWorld world;
+  ColliderDesc heldDesc = Box(MotionType::Kinematic, glm::vec3(0.0f, 5.0f, 0.0f), glm::vec3(0.5f), 1);
+  const ColliderId held = world.AddCollider(heldDesc);
+  ColliderDesc visitorDesc = Box(MotionType::Dynamic, glm::vec3(10.0f, 5.0f, 0.0f), glm::vec3(0.5f), 2);
+  visitorDesc.useGravity = false;
+  const ColliderId visitor = world.AddCollider(visitorDesc);
+  auto holdStill = [&] { world.SetTransform(held, glm::vec3(0.0f, 5.0f, 0.0f), kIdentity); };
+  for (int i = 0; i < 20; ++i) {
+    holdStill();
+    world.Step(kStep);
+    ASSERT_TRUE(world.Events().empty()) << "step " << i;
+  }
+
+  world.SetTransform(visitor, glm::vec3(0.95f, 5.0f, 0.0f), kIdentity);
+  holdStill();
+  world.Step(kStep);
+  ASSERT_EQ(world.Events().size(), 1u);
+  EXPECT_EQ(world.Events().front().type, ContactEventType::CollisionEnter);
+  for (int i = 0; i < 10; ++i) {
+    holdStill();
+    world.SetTransform(visitor, glm::vec3(0.95f, 5.0f, 0.0f), kIdentity);
+    world.Step(kStep);
+    ASSERT_EQ(world.Events().size(), 1u) << "step " << i;
+    EXPECT_EQ(world.Events().front().type, ContactEventType::CollisionStay) << "step " << i;
+  }
+
+  world.SetTransform(held, glm::vec3(-10.0f, 5.0f, 0.0f), kIdentity);
+  world.Step(kStep);
+  ASSERT_EQ(world.Events().size(), 1u);
+  EXPECT_EQ(world.Events().front().type, ContactEventType::CollisionExit);
+  world.SetTransform(held, glm::vec3(0.0f, 5.0f, 0.0f), kIdentity);
+  world.SetTransform(visitor, glm::vec3(0.95f, 5.0f, 0.0f), kIdentity);
+  world.Step(kStep);
+  ASSERT_EQ(world.Events().size(), 1u);
+  EXPECT_EQ(world.Events().front().type, ContactEventType::CollisionEnter);
+}
+
 }  // namespace
 }  // namespace engine
