@@ -92,13 +92,13 @@ void Cult::KeepFormation(float dt) {
 
     const float d = engine::Distance(p, m_Destination);
     const engine::Quat facing = FacingFor(i, p, m_Destination);
-    engine::Rigidbody* body = node.GetComponent<engine::Rigidbody>();
     const bool walks = d > kArriveDistance;
     member->SetMoving(walks);
     // A standing member already facing its slot is left alone: turning it again
     // would move its body, waking it and its neighbours, and a standing crowd
     // could never come to rest.
     if (!walks && std::abs(glm::dot(facing, node.Rotation())) >= kSameFacing) continue;
+    engine::Rigidbody* body = node.GetComponent<engine::Rigidbody>();
     engine::Vec3 next = p;
     if (walks) {
       const float t = std::clamp(d <= clampDistance ? nearFactor : farFactor, 0.0f, 1.0f);
