@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -95,7 +96,7 @@ void PhysicsSystem::Join(Collider& collider) {
   }
   slot.collider = &collider;
   slot.object = &object;
-  slot.bodyObject = body && &body->Owner() != &object ? &body->Owner() : nullptr;
+  rest.bodyObject = body && &body->Owner() != &object ? &body->Owner() : nullptr;
   rest.body = body;
   rest.lead = lead;
   rest.sweeping = false;
@@ -172,7 +173,7 @@ void PhysicsSystem::Remove(Collider& collider, bool notifySelf) {
   SlotRest& rest = m_SlotRests[index];
   m_World.RemoveCollider(rest.id);
   if (rest.lead) rest.body->m_LeadSlot = Rigidbody::kNoLead;
-  const Side self{&collider, slot.object, slot.bodyObject, std::nullopt, &collider};
+  const Side self{&collider, slot.object, rest.bodyObject, std::nullopt, &collider};
   const SlotKey leaving{index, slot.generation};
   slot = Slot{};
   rest = SlotRest{};
@@ -226,7 +227,7 @@ PhysicsSystem::SlotKey PhysicsSystem::KeyOf(uint64_t userData) {
 
 PhysicsSystem::Side PhysicsSystem::SideOf(SlotKey key) const {
   const Slot& slot = m_Slots[key.index];
-  return Side{slot.collider, slot.object, slot.bodyObject, key, nullptr};
+  return Side{slot.collider, slot.object, m_SlotRests[key.index].bodyObject, key, nullptr};
 }
 
 // ---- stepping
@@ -409,25 +410,27 @@ void PhysicsSystem::CarryContactsBefore(const ContactEvent& event) {
 
 // Inline in the loop below: per side it costs a few loads and the hook's call.
 [[gnu::always_inline]] inline bool PhysicsSystem::StayQuickly(SlotKey receiver, SlotKey other,
-                                                              const ContactEvent& event, bool towardsB) {
+                                                              const ContactEvent& event, bool towardsB,
+                                                              uint64_t& changes) {
   const Slot& slot = m_Slots[receiver.index];
-  if (slot.generation != receiver.generation) return true;  // it left during an earlier hook; its exits went out then
-  const uint64_t changes = ComponentChanges();
-  const Hearers& hearers = slot.hearers;
-  if (hearers.changes != changes || hearers.count > 1 || slot.bodyObject) [[unlikely]] return false;
-  if (hearers.count == 0 || !hearers.first->IsActiveAndEnabled()) return true;
   const Slot& otherSlot = m_Slots[other.index];
-  if (otherSlot.generation != other.generation) return true;  // it left during an earlier hook
-  Component& hearer = *hearers.first;
+  // a is told first, right after both keys were found current; b comes after
+  // a's hooks, so either may have left since (its exits went out then).
+  if (towardsB && (slot.generation != receiver.generation || otherSlot.generation != other.generation)) return true;
+  if (slot.quickChanges != changes) [[unlikely]] return false;
+  Component* const hearer = slot.hearers.first;
+  if (!hearer || !hearer->IsActiveAndEnabled()) return true;
   GameObject& object = *slot.object;  // read now: a hook may add colliders, and move the slots
   if (event.type == ContactEventType::TriggerStay) {
-    hearer.OnTriggerStay(*otherSlot.collider);
+    hearer->OnTriggerStay(*otherSlot.collider);
   } else {
-    hearer.OnCollisionStay(
+    hearer->OnCollisionStay(
         Collision{otherSlot.collider, otherSlot.object, event.point, towardsB ? -event.normal : event.normal});
   }
-  if (ComponentChanges() != changes) [[unlikely]]
-    HearOnAfter(object, hearer, receiver, other, event, towardsB);
+  if (ComponentChanges() != changes) [[unlikely]] {
+    HearOnAfter(object, *hearer, receiver, other, event, towardsB);
+    changes = ComponentChanges();
+  }
   return true;
 }
 
@@ -447,21 +450,44 @@ void PhysicsSystem::DeliverEvents() {
   size_t next = 0;
   // Mostly every event is a stay of the pair next in the list, in the same
   // order as in the last step: that pair's entry is brought up to date where it
-  // is, and nothing is copied.
-  for (; next < events.size(); ++next) {
-    const ContactEvent& event = events[next];
-    if (m_ContactCursor == m_Contacts.size() || !IsStay(event.type)) break;
-    Contact& contact = m_Contacts[m_ContactCursor];
-    if (contact.a != event.a || contact.b != event.b) break;
+  // is, and nothing is copied. Hooks cannot change the events, nor the length
+  // of the list before the merge below (Remove only reads it), so both are
+  // read once; the cursor is stored before each hook, for Remove.
+  const ContactEvent* const eventList = events.data();
+  const size_t eventCount = events.size();
+  Contact* const contacts = m_Contacts.data();
+  const size_t contactCount = m_Contacts.size();
+  size_t cursor = 0;
+  uint64_t changes = ComponentChanges();
+  // The world lays out a pair's names, and its point and normal, as an entry does.
+  static_assert(offsetof(Contact, b) == offsetof(Contact, a) + sizeof(ColliderId) &&
+                offsetof(ContactEvent, b) == offsetof(ContactEvent, a) + sizeof(ColliderId) &&
+                sizeof(ColliderId) == 2 * sizeof(uint32_t));
+  static_assert(offsetof(Contact, normal) == offsetof(Contact, point) + sizeof(Vec3) &&
+                offsetof(ContactEvent, normal) == offsetof(ContactEvent, point) + sizeof(Vec3) &&
+                sizeof(Vec3) == 3 * sizeof(float));
+  for (; next < eventCount; ++next) {
+    const ContactEvent& event = eventList[next];
+    if (cursor == contactCount || !IsStay(event.type)) break;
+    Contact& contact = contacts[cursor];
+    if (std::memcmp(&contact.a, &event.a, 2 * sizeof(ColliderId)) != 0) break;  // not the same pair
     const SlotKey a = contact.slotA;
     const SlotKey b = contact.slotB;
-    if (!IsCurrent(a) || !IsCurrent(b)) break;  // one side has left already
+    // One side has left already? (No bounds check: slots are never taken out of
+    // the list, only freed, so an entry's keys always name one.)
+    if (m_Slots[a.index].generation != a.generation || m_Slots[b.index].generation != b.generation) break;
     // Written only when changed: a contact at rest then leaves its line clean.
-    if (std::memcmp(&contact.point, &event.point, sizeof(Vec3)) != 0) contact.point = event.point;
-    if (std::memcmp(&contact.normal, &event.normal, sizeof(Vec3)) != 0) contact.normal = event.normal;
-    m_ContactsKept = ++m_ContactCursor;
-    if (!StayQuickly(a, b, event, false)) Deliver(SideOf(a), SideOf(b), event.type, event.point, event.normal);
-    if (!StayQuickly(b, a, event, true)) Deliver(SideOf(b), SideOf(a), event.type, event.point, -event.normal);
+    if (std::memcmp(&contact.point, &event.point, 2 * sizeof(Vec3)) != 0)
+      std::memcpy(&contact.point, &event.point, 2 * sizeof(Vec3));
+    m_ContactsKept = m_ContactCursor = ++cursor;
+    if (!StayQuickly(a, b, event, false, changes)) {
+      Deliver(SideOf(a), SideOf(b), event.type, event.point, event.normal);
+      changes = ComponentChanges();
+    }
+    if (!StayQuickly(b, a, event, true, changes)) {
+      Deliver(SideOf(b), SideOf(a), event.type, event.point, -event.normal);
+      changes = ComponentChanges();
+    }
   }
   if (next == events.size()) {
     // Entries left without an event can only be those whose colliders have gone.
@@ -555,7 +581,11 @@ void PhysicsSystem::CallOn(GameObject& object, bool bodySide, const Side& receiv
     {
       SlotRest& rest = m_SlotRests[index];
       Hearers& hearers = bodySide ? rest.bodyHearers : m_Slots[index].hearers;
-      if (hearers.changes != changes) Gather(object, hearers, bodySide ? rest.moreBodyHearers : rest.moreHearers, changes);
+      if (hearers.changes != changes) {
+        Gather(object, hearers, bodySide ? rest.moreBodyHearers : rest.moreHearers, changes);
+        if (!bodySide)
+          m_Slots[index].quickChanges = hearers.count <= 1 && !rest.bodyObject ? changes : Hearers::kStale;
+      }
     }
     for (uint32_t k = 0;; ++k) {
       // Re-read each time: a hook may add colliders, and the slots with them.

@@ -88,7 +88,9 @@ class PhysicsSystem final : public SceneSystem {
     uint32_t generation = 1;
     uint32_t nextOnObject = kNoSlot;  // the next slot of a collider on the same object
     Hearers hearers;                  // of the collider's object
-    Ref<GameObject> bodyObject;       // set when the body sits on a parent of the collider's object
+    // hearers.changes when a stay needs nothing more than those hearers (at most
+    // one, and no body on a parent), else Hearers::kStale: one compare per stay.
+    uint64_t quickChanges = Hearers::kStale;
   };
   // The rest of a slot's record: for the transform sync, the sweeps and the
   // contacts told in full.
@@ -101,6 +103,7 @@ class PhysicsSystem final : public SceneSystem {
     Vec3 position{0.0f};    // the object's transform as last given to or taken from the world
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 scale{1.0f};       // the object's world scale the world's shape was built for
+    Ref<GameObject> bodyObject;  // set when the body sits on a parent of the collider's object
     Hearers bodyHearers;    // of bodyObject
     std::vector<Component*> moreHearers;
     std::vector<Component*> moreBodyHearers;
@@ -184,8 +187,10 @@ class PhysicsSystem final : public SceneSystem {
   // The stay of a pair kept in place, told to the receiver when it needs nothing
   // more than its object's one hearer as gathered (the common case); false when
   // it needs the full Deliver. Both keys were current when the event came up.
-  // towardsB: the receiver is b, so the event's normal is turned round.
-  bool StayQuickly(SlotKey receiver, SlotKey other, const ContactEvent& event, bool towardsB);
+  // towardsB: the receiver is b, so the event's normal is turned round, and
+  // either side may have left during a's hooks. `changes` is the scene's count
+  // of component changes as it is now; kept up to date after the hook.
+  bool StayQuickly(SlotKey receiver, SlotKey other, const ContactEvent& event, bool towardsB, uint64_t& changes);
   // After a quick stay's hook added or removed components: the object's components after `heard` hear it.
   void HearOnAfter(GameObject& object, const Component& heard, SlotKey receiver, SlotKey other,
                    const ContactEvent& event, bool towardsB);
