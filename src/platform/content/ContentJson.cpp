@@ -103,9 +103,10 @@ std::string WithoutLayout(std::string_view text) {
       if (next < end && o != out.data() && RunsOn(o[-1]) && RunsOn(*next)) *o++ = ' ';
       p = next;
     } else if (*p == '"') {
-      // The whole string through its closing quote, escapes included.
+      // The whole string through its closing quote, escapes included (an escape cut off by the
+      // end of the file stops there, never stepping past it).
       const char* q = p + 1;
-      while (q < end && *q != '"') q += *q == '\\' ? 2 : 1;
+      while (q < end && *q != '"') q += (*q == '\\' && end - q > 1) ? 2 : 1;
       q = q < end ? q + 1 : end;
       const auto length = static_cast<size_t>(q - p);
       std::memcpy(o, p, length);
