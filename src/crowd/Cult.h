@@ -178,6 +178,9 @@ class Cult final : public engine::Component {
   // asked again only once the point has moved or the mesh was rebuilt, and then
   // given the polygon of its last answer as a guess.
   bool SnapSlot(const engine::NavMeshSurface& surface, size_t index, engine::Vec3 slot, engine::Vec3& onMesh);
+  // The turn that faces a member at `from` towards `to`, kept per follow point
+  // `index` and worked out again only once either point has moved.
+  engine::Quat FacingFor(size_t index, engine::Vec3 from, engine::Vec3 to);
   void FaceTrainer();
   // The trainer's animator flags the crowd sets, by index (found by name once per animator).
   enum class TrainerBool { Moving, Fighting };
@@ -219,7 +222,8 @@ class Cult final : public engine::Component {
   std::unique_ptr<engine::NavPath> m_Path;
   engine::Ref<engine::NavMeshSurface> m_Surface;
   engine::Vec3 m_Destination{0.0f};
-  // The last answer of the mesh for each follow point, by index.
+  // The last answer of the mesh for each follow point, by index, and the facing
+  // last worked out for the member heading there.
   struct SnappedSlot {
     engine::Vec3 slot{0.0f};
     engine::Vec3 onMesh{0.0f};  // valid when found
@@ -227,6 +231,11 @@ class Cult final : public engine::Component {
     uint64_t meshVersion = 0;
     bool asked = false;  // slot, meshVersion and found hold an answer
     bool found = false;
+    // The member's facing from facedFrom towards facedTo, when faced.
+    engine::Vec3 facedFrom{0.0f};
+    engine::Vec3 facedTo{0.0f};
+    engine::Quat facing{1.0f, 0.0f, 0.0f, 0.0f};
+    bool faced = false;
   };
   std::vector<SnappedSlot> m_SnappedSlots;
   // The indexes of the trainer's animator's flags; looked up again for another

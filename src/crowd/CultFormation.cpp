@@ -91,14 +91,14 @@ void Cult::KeepFormation(float dt) {
     const engine::Vec3 p = node.Position();
 
     const float d = engine::Distance(p, m_Destination);
-    const engine::Quat facing = engine::YawOnly(engine::LookRotation(engine::SafeNormalize(m_Destination - p)));
-    engine::Rigidbody* body = node.GetComponent<engine::Rigidbody>();
+    const engine::Quat facing = FacingFor(i, p, m_Destination);
     const bool walks = d > kArriveDistance;
     member->SetMoving(walks);
     // A standing member already facing its slot is left alone: turning it again
     // would move its body, waking it and its neighbours, and a standing crowd
     // could never come to rest.
     if (!walks && std::abs(glm::dot(facing, node.Rotation())) >= kSameFacing) continue;
+    engine::Rigidbody* body = node.GetComponent<engine::Rigidbody>();
     engine::Vec3 next = p;
     if (walks) {
       const float t = std::clamp(d <= clampDistance ? nearFactor : farFactor, 0.0f, 1.0f);
@@ -131,6 +131,17 @@ bool Cult::SnapSlot(const engine::NavMeshSurface& surface, size_t index, engine:
   }
   if (kept.found) onMesh = kept.onMesh;
   return kept.found;
+}
+
+engine::Quat Cult::FacingFor(size_t index, engine::Vec3 from, engine::Vec3 to) {
+  SnappedSlot& kept = m_SnappedSlots[index];
+  if (!kept.faced || !SameBits(kept.facedFrom, from) || !SameBits(kept.facedTo, to)) {
+    kept.facing = engine::YawOnly(engine::LookRotation(engine::SafeNormalize(to - from)));
+    kept.facedFrom = from;
+    kept.facedTo = to;
+    kept.faced = true;
+  }
+  return kept.facing;
 }
 
 void Cult::FaceTrainer() {
