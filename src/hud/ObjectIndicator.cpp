@@ -40,7 +40,12 @@ void ObjectIndicator::SetSilhouette(const engine::Sprite& picture) {
 }
 
 void ObjectIndicator::SetBallCount(int count) {
-  if (engine::Text* label = m_StrayBallCount.Get()) label->SetText(std::to_string(count));
+  // Asked every frame for every stray; the cost changes only when a ball is thrown.
+  if (m_ShownBallCount == count) return;
+  engine::Text* label = m_StrayBallCount.Get();
+  if (!label) return;
+  label->SetText(std::to_string(count));
+  m_ShownBallCount = count;
 }
 
 void ObjectIndicator::SetFightDamege(int damage) { ShowNumber(m_FightTexts, damage); }

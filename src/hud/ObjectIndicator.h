@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "hud/ObjectIndicatorType.h"
@@ -15,6 +16,8 @@ class Text;
 
 namespace zurlings {
 
+class Zurling;
+
 // One world indicator on the screen: a ball, a stray with its silhouette and the
 // balls it still costs, or a crowd with its health and damage. It shows one of four
 // looks; ObjectIndicatorHandler creates, places and destroys it.
@@ -26,7 +29,8 @@ class ObjectIndicator final : public engine::Component {
   engine::GameObject* ArrowPivot() const { return m_ArrowPivot.Get(); }
   // The picture of the silhouette image.
   void SetSilhouette(const engine::Sprite& picture);
-  // Shown by the stray's cost label, in plain decimal.
+  // Shown by the stray's cost label, in plain decimal; the label is written only
+  // when the count differs from the one it shows.
   void SetBallCount(int count);
   // Shown by every damage label, in plain decimal.
   void SetFightDamege(int damage);
@@ -43,6 +47,8 @@ class ObjectIndicator final : public engine::Component {
 
   // The tracked subject's object; written once, when the subject subscribes.
   engine::Ref<engine::GameObject> Target;
+  // A stray indicator's stray, whose ball cost it shows; written with Target.
+  engine::Ref<Zurling> Stray;
 
  private:
   engine::Ref<engine::Image> m_SilhouetteImg;
@@ -55,6 +61,7 @@ class ObjectIndicator final : public engine::Component {
   engine::Ref<engine::GameObject> m_EnemyIDC_GO;
   engine::Ref<engine::GameObject> m_ArrowPivot;
   ObjectIndicatorType _idc_type = ObjectIndicatorType::BALL;
+  std::optional<int> m_ShownBallCount;  // none until the cost label is first written
 };
 
 }  // namespace zurlings

@@ -27,6 +27,15 @@ bool Holds(const std::vector<engine::Ref<T>>& list, const T& subject) {
   return std::any_of(list.begin(), list.end(), [&](const engine::Ref<T>& r) { return r.Get() == &subject; });
 }
 
+// The indicator's world position, computed as reading it would, but without
+// refreshing its cached world transform: the placement that follows changes it
+// again, and an object whose cache is already stale marks nothing below it moved
+// (the indicator's looks, labels and arrow) on each write.
+engine::Vec3 PlacedPosition(const engine::GameObject& indicator) {
+  const engine::GameObject* layer = indicator.Parent();
+  return layer ? layer->TransformPoint(indicator.LocalPosition()) : indicator.LocalPosition();
+}
+
 template <class T>
 void Forget(std::vector<engine::Ref<T>>& list, const T& subject) {
   const auto it = std::find_if(list.begin(), list.end(), [&](const engine::Ref<T>& r) { return r.Get() == &subject; });
@@ -87,6 +96,7 @@ void ObjectIndicatorHandler::SubscribeZurling(Zurling& zurling) {
   if (Holds(m_AllStray, zurling)) return;
   if (ObjectIndicator* indicator = CreateIndicator(zurling.Owner())) {
     indicator->SetIndicatorType(ObjectIndicatorType::STRAY);
+    indicator->Stray = &zurling;
     if (zurling.ZurlingDataInfo()) indicator->SetSilhouette(zurling.ZurlingDataInfo()->CardInfo.Silhouette);
     indicator->SetBallCount(zurling.StrayBallCost());
   }
@@ -195,14 +205,14 @@ void ObjectIndicatorHandler::LateUpdate() {
 
     engine::Vec3 place(area.Clamp(point), projected.z);
     if (glide) {
-      const engine::Vec3 from = object.Position();
+      const engine::Vec3 from = PlacedPosition(object);
       place = from + (place - from) * factor;
     }
     // The container is a screen-space overlay: world x and y are screen pixels.
     object.SetPosition(place);
 
     if (type == ObjectIndicatorType::STRAY)
-      if (const Zurling* stray = target.GetComponent<Zurling>()) indicator.SetBallCount(stray->StrayBallCost());
+      if (const Zurling* stray = indicator.Stray.Get()) indicator.SetBallCount(stray->StrayBallCost());
   }
 
   if (!m_AllIndicators.empty() && isFirstTime) {

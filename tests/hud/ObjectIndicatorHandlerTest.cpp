@@ -372,6 +372,39 @@ TEST_F(ObjectIndicatorTest, IndicatorsJumpForTheFirstFifthOfASecondAndGlideAfter
   EXPECT_TRUE(Near(Place(indicator), start));
 }
 
+// The glide starts from where the indicator stands in the world, also when its
+// layer is not at the screen's origin and is scaled.
+TEST_F(ObjectIndicatorTest, IndicatorsGlideFromTheirWorldPlaceInAMovedAndScaledLayer) {
+  zurlings::GlobalParameters& parameters = *zurlings::GlobalParameters::Instance();
+  parameters.DisableIndicatorLerp = false;
+  parameters.IndicatorLerpFactor = 0.5f;
+  Cult& crowd = CrowdShownAt({500, 1000});
+  ObjectIndicator& indicator = IndicatorOf(crowd);
+  engine::GameObject* layer = indicator.Owner().Parent();
+  ASSERT_NE(layer, nullptr) << "indicators are placed in their layer";
+  layer->SetLocalPosition(layer->LocalPosition() + engine::Vec3(40.0f, -30.0f, 0.0f));
+  layer->SetLocalScale(layer->LocalScale() * 2.0f);
+  RunFor(0.25f);  // past the jump phase
+  const engine::Vec2 start = IndicatorPoint(crowd.Owner());
+  ASSERT_TRUE(Near(Place(indicator), start));
+
+  crowd.Owner().SetPosition(WorldShownAt(start + engine::Vec2(-200, 100)));
+  Frame();
+  EXPECT_TRUE(Near(Place(indicator), start + engine::Vec2(-100, 50)));
+  Frame();
+  EXPECT_TRUE(Near(Place(indicator), start + engine::Vec2(-150, 75))) << "half the rest of the way";
+}
+
+TEST_F(ObjectIndicatorTest, AStraysCostLabelFollowsEveryChangeOfItsCost) {
+  Zurling& stray = StrayShownAt({500, 1000}, 3);
+  const ObjectIndicator& indicator = IndicatorOf(stray);
+  for (const int cost : {3, 5, 5, 0, 3}) {
+    stray.SetStrayBallCost(cost);
+    Frame();
+    EXPECT_EQ(TextIn(indicator, "StrayLook/CostBadge/BallCost"), std::to_string(cost));
+  }
+}
+
 TEST_F(ObjectIndicatorTest, UnSubAllDestroysEveryIndicator) {
   CrowdShownAt({300, 300});
   CrowdShownAt({700, 300});
