@@ -198,7 +198,7 @@ void PhysicsSystem::Remove(Collider& collider, bool notifySelf) {
     if (!isA && !isB) return;
     const SlotKey other = isA ? contact.slotB : contact.slotA;
     if (!IsCurrent(other)) return;  // that side left first and ended the contact then
-    ended.push_back({SideOf(other), contact.trigger, contact.point, isA ? contact.normal : -contact.normal});
+    ended.push_back({SideOf(other), contact.trigger, contact.toA.point, isA ? contact.toA.normal : -contact.toA.normal});
   };
   for (size_t i = 0; i < m_ContactsKept; ++i) collect(m_Contacts[i]);
   for (const Contact& contact : m_NewContacts) collect(contact);
@@ -409,29 +409,38 @@ void PhysicsSystem::CarryContactsBefore(const ContactEvent& event) {
 }
 
 // Inline in the loop below: per side it costs a few loads and the hook's call.
-[[gnu::always_inline]] inline bool PhysicsSystem::StayQuickly(SlotKey receiver, SlotKey other,
-                                                              const ContactEvent& event, bool towardsB,
-                                                              uint64_t& changes) {
+[[gnu::always_inline]] inline bool PhysicsSystem::StayQuickly(const Contact& contact, const ContactEvent& event,
+                                                              bool towardsB, uint64_t& changes) {
+  // Read from the entry, which no hook moves (the slots may move).
+  const SlotKey& receiver = towardsB ? contact.slotB : contact.slotA;
+  const SlotKey& other = towardsB ? contact.slotA : contact.slotB;
+  const Collision& told = towardsB ? contact.toB : contact.toA;
   const Slot& slot = m_Slots[receiver.index];
-  const Slot& otherSlot = m_Slots[other.index];
   // a is told first, right after both keys were found current; b comes after
   // a's hooks, so either may have left since (its exits went out then).
-  if (towardsB && (slot.generation != receiver.generation || otherSlot.generation != other.generation)) return true;
+  if (towardsB && (slot.generation != receiver.generation || m_Slots[other.index].generation != other.generation))
+    return true;
   if (slot.quickChanges != changes) [[unlikely]] return false;
   Component* const hearer = slot.hearers.first;
   if (!hearer || !hearer->IsActiveAndEnabled()) return true;
-  GameObject& object = *slot.object;  // read now: a hook may add colliders, and move the slots
   if (event.type == ContactEventType::TriggerStay) {
-    hearer->OnTriggerStay(*otherSlot.collider);
+    hearer->OnTriggerStay(*told.collider);
   } else {
-    hearer->OnCollisionStay(
-        Collision{otherSlot.collider, otherSlot.object, event.point, towardsB ? -event.normal : event.normal});
+    hearer->OnCollisionStay(told);
   }
   if (ComponentChanges() != changes) [[unlikely]] {
-    HearOnAfter(object, *hearer, receiver, other, event, towardsB);
+    // The receiver's object as the other side is told of it: its slot may have gone.
+    HearOnAfter(*(towardsB ? contact.toA : contact.toB).gameObject, *hearer, receiver, other, event, towardsB);
     changes = ComponentChanges();
   }
   return true;
+}
+
+void PhysicsSystem::PlaceContact(Contact& contact, Vec3 point, Vec3 normal) {
+  contact.toA.point = point;
+  contact.toA.normal = normal;
+  contact.toB.point = point;
+  contact.toB.normal = -normal;
 }
 
 void PhysicsSystem::HearOnAfter(GameObject& object, const Component& heard, SlotKey receiver, SlotKey other,
@@ -450,9 +459,10 @@ void PhysicsSystem::DeliverEvents() {
   size_t next = 0;
   // Mostly every event is a stay of the pair next in the list, in the same
   // order as in the last step: that pair's entry is brought up to date where it
-  // is, and nothing is copied. Hooks cannot change the events, nor the length
-  // of the list before the merge below (Remove only reads it), so both are
-  // read once; the cursor is stored before each hook, for Remove.
+  // is, and nothing is copied. Hooks cannot change the events, nor the list
+  // before the merge below (Remove only reads it), so both are read once and an
+  // entry's kept Collision can be handed to hooks; the cursor is stored before
+  // each hook, for Remove.
   const ContactEvent* const eventList = events.data();
   const size_t eventCount = events.size();
   Contact* const contacts = m_Contacts.data();
@@ -463,7 +473,7 @@ void PhysicsSystem::DeliverEvents() {
   static_assert(offsetof(Contact, b) == offsetof(Contact, a) + sizeof(ColliderId) &&
                 offsetof(ContactEvent, b) == offsetof(ContactEvent, a) + sizeof(ColliderId) &&
                 sizeof(ColliderId) == 2 * sizeof(uint32_t));
-  static_assert(offsetof(Contact, normal) == offsetof(Contact, point) + sizeof(Vec3) &&
+  static_assert(offsetof(Collision, normal) == offsetof(Collision, point) + sizeof(Vec3) &&
                 offsetof(ContactEvent, normal) == offsetof(ContactEvent, point) + sizeof(Vec3) &&
                 sizeof(Vec3) == 3 * sizeof(float));
   for (; next < eventCount; ++next) {
@@ -471,20 +481,20 @@ void PhysicsSystem::DeliverEvents() {
     if (cursor == contactCount || !IsStay(event.type)) break;
     Contact& contact = contacts[cursor];
     if (std::memcmp(&contact.a, &event.a, 2 * sizeof(ColliderId)) != 0) break;  // not the same pair
-    const SlotKey a = contact.slotA;
-    const SlotKey b = contact.slotB;
+    const SlotKey& a = contact.slotA;
+    const SlotKey& b = contact.slotB;
     // One side has left already? (No bounds check: slots are never taken out of
     // the list, only freed, so an entry's keys always name one.)
     if (m_Slots[a.index].generation != a.generation || m_Slots[b.index].generation != b.generation) break;
     // Written only when changed: a contact at rest then leaves its line clean.
-    if (std::memcmp(&contact.point, &event.point, 2 * sizeof(Vec3)) != 0)
-      std::memcpy(&contact.point, &event.point, 2 * sizeof(Vec3));
+    if (std::memcmp(&contact.toA.point, &event.point, 2 * sizeof(Vec3)) != 0)
+      PlaceContact(contact, event.point, event.normal);
     m_ContactsKept = m_ContactCursor = ++cursor;
-    if (!StayQuickly(a, b, event, false, changes)) {
+    if (!StayQuickly(contact, event, false, changes)) {
       Deliver(SideOf(a), SideOf(b), event.type, event.point, event.normal);
       changes = ComponentChanges();
     }
-    if (!StayQuickly(b, a, event, true, changes)) {
+    if (!StayQuickly(contact, event, true, changes)) {
       Deliver(SideOf(b), SideOf(a), event.type, event.point, -event.normal);
       changes = ComponentChanges();
     }
@@ -522,8 +532,11 @@ void PhysicsSystem::DeliverEvents() {
       contact.slotA = *sideA.key;
       contact.slotB = *sideB.key;
       contact.trigger = IsTrigger(event.type);
-      contact.point = event.point;
-      contact.normal = event.normal;
+      contact.toA.collider = sideB.collider;
+      contact.toA.gameObject = sideB.object;
+      contact.toB.collider = sideA.collider;
+      contact.toB.gameObject = sideA.object;
+      PlaceContact(contact, event.point, event.normal);
     }
     Deliver(sideA, sideB, event.type, event.point, event.normal);
     Deliver(sideB, sideA, event.type, event.point, -event.normal);

@@ -9,6 +9,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneSystem.h"
 #include "platform/math/Math.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/ContactEvent.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
@@ -20,7 +21,6 @@ class Component;
 class GameObject;
 class Rigidbody;
 class Scene;
-struct Collision;
 
 // The physics world of one scene and the bridge between it and the scene's
 // colliders and rigid bodies. Each physics step (after every FixedUpdate) it
@@ -121,8 +121,13 @@ class PhysicsSystem final : public SceneSystem {
     SlotKey slotA;
     SlotKey slotB;
     bool trigger = false;
-    Vec3 point{0.0f};
-    Vec3 normal{0.0f};  // on b's surface towards a, as in ContactEvent
+    // What each side is told of the other, kept with the pair so that a contact
+    // at rest hands its hooks the same one each step instead of building it anew
+    // (a slot's collider and object stay the same while its key is current).
+    // toA has the point and the normal as in ContactEvent (on b's surface
+    // towards a); toB the same point and the normal turned round.
+    Collision toA;
+    Collision toB;
   };
   // One party of a contact as hooks are called on it. While it is in the world
   // its slot key vouches for the raw pointers; once it has left, `left` does.
@@ -184,13 +189,15 @@ class PhysicsSystem final : public SceneSystem {
   void DeliverEvents();
   // Moves the still-current contacts that come before the event into the new list.
   void CarryContactsBefore(const ContactEvent& event);
-  // The stay of a pair kept in place, told to the receiver when it needs nothing
-  // more than its object's one hearer as gathered (the common case); false when
-  // it needs the full Deliver. Both keys were current when the event came up.
-  // towardsB: the receiver is b, so the event's normal is turned round, and
-  // either side may have left during a's hooks. `changes` is the scene's count
+  // The stay of a pair kept in place, told to one side (b with towardsB, else a)
+  // with the entry's kept Collision when it needs nothing more than its object's
+  // one hearer as gathered (the common case); false when it needs the full
+  // Deliver. Both keys were current when the event came up; b is told after
+  // a's hooks, so either may have left by then. `changes` is the scene's count
   // of component changes as it is now; kept up to date after the hook.
-  bool StayQuickly(SlotKey receiver, SlotKey other, const ContactEvent& event, bool towardsB, uint64_t& changes);
+  bool StayQuickly(const Contact& contact, const ContactEvent& event, bool towardsB, uint64_t& changes);
+  // Gives the pair's kept Collisions a new point and normal (the event's, towards a).
+  static void PlaceContact(Contact& contact, Vec3 point, Vec3 normal);
   // After a quick stay's hook added or removed components: the object's components after `heard` hear it.
   void HearOnAfter(GameObject& object, const Component& heard, SlotKey receiver, SlotKey other,
                    const ContactEvent& event, bool towardsB);

@@ -444,6 +444,50 @@ TEST_F(PhysicsSceneTest, ExitOfAContactThatStayedForStepsRepeatsItsLatestPoint) 
   EXPECT_EQ(heard->exitPoint, latest);
 }
 
+TEST_F(PhysicsSceneTest, StaysAtRestAndSlidingTellBothSidesTheWorldsPointWithOppositeNormals) {
+  // One hearer per object, each step: resting steps hand on what the last one
+  // told, a sliding step a new point.
+  struct StayRecorder final : engine::Component {
+    engine::Collision heard;
+    int stays = 0;
+    void OnCollisionStay(const engine::Collision& c) override {
+      heard = c;
+      ++stays;
+    }
+  };
+  GameObject* wall = app.Scene().CreateObject("Wall");
+  wall->SetPosition(Vec3(1.0f, 0.0f, 0.0f));
+  Box(wall, Vec3(1.0f, 4.0f, 4.0f));
+  auto* wallHeard = wall->AddComponent<StayRecorder>();
+  GameObject* pusher = app.Scene().CreateObject("Pusher");
+  pusher->SetPosition(Vec3(0.01f, -1.0f, 0.0f));  // pressed a hair into the wall
+  Box(pusher, Vec3(1.0f));
+  Kinematic(pusher);
+  auto* pusherHeard = pusher->AddComponent<StayRecorder>();
+  for (int step = 0; step < 12; ++step) {
+    if (step >= 4 && step < 8) pusher->SetPosition(pusher->Position() + Vec3(0.0f, 0.2f, 0.0f));  // slides
+    const int staysBefore = wallHeard->stays;
+    app.Frames(1, kStep);
+    if (step == 0) continue;  // the enter
+    SCOPED_TRACE("step " + std::to_string(step));
+    ASSERT_EQ(wallHeard->stays, staysBefore + 1);
+    ASSERT_EQ(pusherHeard->stays, staysBefore + 1);
+    const auto& events = Physics().World().Events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(wallHeard->heard.collider, pusher->GetComponent<BoxCollider>());
+    EXPECT_EQ(wallHeard->heard.gameObject, pusher);
+    EXPECT_EQ(pusherHeard->heard.collider, wall->GetComponent<BoxCollider>());
+    EXPECT_EQ(pusherHeard->heard.gameObject, wall);
+    EXPECT_EQ(wallHeard->heard.point, events[0].point);
+    EXPECT_EQ(pusherHeard->heard.point, events[0].point);
+    EXPECT_EQ(wallHeard->heard.normal, -pusherHeard->heard.normal);
+    EXPECT_LT(pusherHeard->heard.normal.x, -0.9f) << "from the wall towards the pusher";
+    if (step >= 5 && step < 8) {
+      EXPECT_GT(pusherHeard->heard.point.y, -1.0f + 0.2f * static_cast<float>(step - 4)) << "the point followed";
+    }
+  }
+}
+
 TEST_F(PhysicsSceneTest, GamesOwnColliderWithHooksHearsItsContacts) {
   struct HearingCollider final : Collider {
     int entered = 0;
