@@ -127,6 +127,7 @@ void Scene::AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system)
 // ---- component bookkeeping
 
 void Scene::OnComponentAdded(Component& component) {
+  ++m_ComponentChanges;
   component.m_Sequence = m_NextSequence++;
   m_Index.Add(component, component.m_Sequence);
 }
@@ -144,6 +145,8 @@ void Scene::LeavePhases(const Component& c) {
 }
 
 void Scene::OnComponentEnabled(Component& c) {
+  // Called right after its active-and-enabled state was refreshed, before any callback.
+  ++m_ComponentChanges;
   if (c.m_Destroyed) return;
   GameObject& owner = *c.m_Owner;
   if (owner.ActiveInHierarchy() && !c.m_Awoken) {
@@ -168,7 +171,7 @@ void Scene::OnComponentEnabled(Component& c) {
 }
 
 void Scene::OnComponentRemoved(Component& component) {
-  ++m_RemovedComponents;
+  ++m_ComponentChanges;
   m_Index.Remove(component, component.m_Sequence);
   if (component.m_Started) LeavePhases(component);
 }

@@ -123,7 +123,8 @@ class Scene {
   void LeavePhases(const Component& component);
   void EndOfFrame();
 
-  // Called by GameObject as components come and go.
+  // Called by GameObject as components come and go, and (OnComponentEnabled) right
+  // after a component's active-and-enabled state was refreshed.
   void OnComponentAdded(Component& component);
   void OnComponentEnabled(Component& component);
   void OnComponentRemoved(Component& component);
@@ -149,9 +150,11 @@ class Scene {
   ComponentList m_Updates;
   ComponentList m_LateUpdates;
   uint64_t m_NextSequence = 1;
-  // Components taken out so far; with m_NextSequence it tells others (the physics
-  // system's lists of contact hearers per object) that some object's components changed.
-  uint64_t m_RemovedComponents = 0;
+  // Grows whenever a component comes, goes, or may have become or stopped being
+  // active and enabled (bumped before any callback of that change runs), so that
+  // others (the physics system's lists of contact hearers per object) can tell with
+  // one compare that nothing of the kind happened since they last looked.
+  uint64_t m_ComponentChanges = 0;
   // Watched objects whose world transform changed since the physics world last looked
   // (each once: GameObject::m_MoveQueued).
   std::vector<Ref<GameObject>> m_MovedObjects;
