@@ -120,8 +120,14 @@ GameObject* Scene::FindObject(std::string_view name) const {
 }
 
 void Scene::AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system) {
-  m_SystemsByType[type] = system.get();
+  const uint32_t slot = detail::TypeSlotFor(type);
+  if (slot >= m_SystemsBySlot.size()) m_SystemsBySlot.resize(slot + 1, nullptr);
+  m_SystemsBySlot[slot] = system.get();
   m_Systems.push_back(std::move(system));
+}
+
+SceneSystem* Scene::SystemAt(uint32_t slot) const {
+  return slot < m_SystemsBySlot.size() ? m_SystemsBySlot[slot] : nullptr;
 }
 
 // ---- component bookkeeping

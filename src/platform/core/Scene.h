@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/content/TemplateRef.h"
@@ -14,6 +13,7 @@
 #include "platform/core/SceneSystem.h"
 #include "platform/core/Timers.h"
 #include "platform/core/Tweens.h"
+#include "platform/core/TypeSlot.h"
 
 namespace engine {
 
@@ -82,11 +82,13 @@ class Scene {
   // ---- services
   TimerService& Timers() { return m_Timers; }
   TweenService& Tweens() { return m_Tweens; }
+  // Adds a system, found afterwards by GetSystem of that type (a second one of the
+  // same type takes the first one's place there; both run).
   void AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system);
+  // The system added for exactly type T, or nullptr.
   template <class T>
   T* GetSystem() const {
-    auto it = m_SystemsByType.find(std::type_index(typeid(T)));
-    return it == m_SystemsByType.end() ? nullptr : static_cast<T*>(it->second);
+    return static_cast<T*>(SystemAt(detail::TypeSlotOf<T>()));
   }
 
   // ---- frame
@@ -116,6 +118,8 @@ class Scene {
     }
   }
 
+  // The system filed under a type's slot, or nullptr.
+  SceneSystem* SystemAt(uint32_t slot) const;
   void RunStarts();
   void RunFixedSteps(float dt);
   // Puts a started, active and enabled component into the lists of its phases, or takes it out.
@@ -167,7 +171,7 @@ class Scene {
   TimerService m_Timers;
   TweenService m_Tweens;
   std::vector<std::unique_ptr<SceneSystem>> m_Systems;
-  std::unordered_map<std::type_index, SceneSystem*> m_SystemsByType;
+  std::vector<SceneSystem*> m_SystemsBySlot;  // by detail::TypeSlotOf; null where none
 };
 
 }  // namespace engine
