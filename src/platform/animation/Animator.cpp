@@ -79,9 +79,12 @@ float Animator::NormalizedTime() const {
 
 void Animator::Advance(float dt, AnimationEventSink& sink) {
   const double step = std::isfinite(dt) && dt > 0.0f ? static_cast<double>(dt) : 0.0;
+  const AnimatorStateDescription& state = m_Controller->States()[m_State];
   m_StateSeconds += step;
-  m_ClipSeconds += step * static_cast<double>(m_Controller->States()[m_State].speed);
-  RaiseEventsPlayed(sink);
+  m_ClipSeconds += step * static_cast<double>(state.speed);
+  // Most states raise nothing: no loop to count, and the loop count is only kept for
+  // raising (entering a state starts it afresh).
+  if (!state.events.empty()) RaiseEventsPlayed(sink);
   if (m_Quiet && m_ClipSeconds < m_QuietUntil) return;
   if (const AnimatorTransition* transition = FindTransition()) {
     Enter(*transition, sink);
@@ -99,9 +102,6 @@ void Animator::Write(std::size_t parameter, int value) {
 
 void Animator::RaiseEventsPlayed(AnimationEventSink& sink) {
   const AnimatorStateDescription& state = m_Controller->States()[m_State];
-  // Most states raise nothing: no loop to count, and the loop count is only kept for
-  // raising (entering a state starts it afresh).
-  if (state.events.empty()) return;
   const double length = static_cast<double>(state.length);
   if (!state.loop) {
     RaiseEventsUpTo(static_cast<float>(std::min(m_ClipSeconds, length)), sink);

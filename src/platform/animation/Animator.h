@@ -110,6 +110,7 @@ class Animator {
   // Writes a parameter's value; a new value lets the transitions be checked again.
   void Write(std::size_t parameter, int value);
   void Enter(const AnimatorTransition& transition, AnimationEventSink& sink);
+  // The events of the current state, which has some, that the clip has played past.
   void RaiseEventsPlayed(AnimationEventSink& sink);
   void RaiseEventsUpTo(float clipTime, AnimationEventSink& sink);
 
