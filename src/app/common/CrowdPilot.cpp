@@ -197,7 +197,10 @@ std::optional<engine::Vec2> CrowdPilot::Finger(engine::Application& app, float d
 std::optional<engine::Vec3> CrowdPilot::PathCorner(engine::Scene& scene, engine::Vec3 from, engine::Vec3 to, float& length) {
   if (!m_Surface) m_Surface = scene.FindObjectOfType<engine::NavMeshSurface>();
   const engine::NavMeshSurface* surface = m_Surface.Get();
-  if (!surface || !surface->FindPath(from, to, m_Path) || m_Path.corners.size() < 2) return std::nullopt;
+  // The polygons under both ends last time are guesses that spare the mesh its searches
+  // while the crowd walks on within one polygon and the target stays in its own.
+  if (!surface || !surface->FindPath(from, to, m_Path, m_PathFromPoly, m_PathToPoly) || m_Path.corners.size() < 2)
+    return std::nullopt;
   length = 0.0f;
   for (size_t i = 1; i < m_Path.corners.size(); ++i)
     length += engine::FlatDistance(m_Path.corners[i - 1], m_Path.corners[i]);
