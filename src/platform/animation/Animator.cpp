@@ -22,10 +22,6 @@ std::size_t Animator::IndexOf(std::string_view name) const {
   return m_Controller->FindParameter(name).value_or(m_Values.size());
 }
 
-bool Animator::IsOfType(std::size_t parameter, AnimatorParameterType type) const {
-  return parameter < m_Values.size() && m_Controller->Parameters()[parameter].type == type;
-}
-
 bool Animator::HasParameter(std::string_view name) const { return IndexOf(name) < m_Values.size(); }
 bool Animator::SetBool(std::string_view name, bool value) { return SetBool(IndexOf(name), value); }
 bool Animator::GetBool(std::string_view name) const { return GetBool(IndexOf(name)); }
@@ -35,30 +31,12 @@ bool Animator::SetTrigger(std::string_view name) { return SetTrigger(IndexOf(nam
 bool Animator::ResetTrigger(std::string_view name) { return ResetTrigger(IndexOf(name)); }
 bool Animator::IsTriggerSet(std::string_view name) const { return IsTriggerSet(IndexOf(name)); }
 
-bool Animator::SetBool(std::size_t parameter, bool value) {
-  if (!IsOfType(parameter, AnimatorParameterType::Bool)) return false;
-  Write(parameter, value ? 1 : 0);
-  return true;
-}
-
 bool Animator::GetBool(std::size_t parameter) const {
   return IsOfType(parameter, AnimatorParameterType::Bool) && m_Values[parameter] != 0;
 }
 
-bool Animator::SetInteger(std::size_t parameter, int value) {
-  if (!IsOfType(parameter, AnimatorParameterType::Int)) return false;
-  Write(parameter, value);
-  return true;
-}
-
 int Animator::GetInteger(std::size_t parameter) const {
   return IsOfType(parameter, AnimatorParameterType::Int) ? m_Values[parameter] : 0;
-}
-
-bool Animator::SetTrigger(std::size_t parameter) {
-  if (!IsOfType(parameter, AnimatorParameterType::Trigger)) return false;
-  Write(parameter, 1);
-  return true;
 }
 
 bool Animator::ResetTrigger(std::size_t parameter) {
@@ -92,12 +70,6 @@ void Animator::Advance(float dt, AnimationEventSink& sink) {
     m_Quiet = true;
     m_QuietUntil = NextExitSeconds();
   }
-}
-
-void Animator::Write(std::size_t parameter, int value) {
-  if (m_Values[parameter] == value) return;
-  m_Values[parameter] = value;
-  m_Quiet = false;
 }
 
 void Animator::RaiseEventsPlayed(AnimationEventSink& sink) {
