@@ -498,18 +498,27 @@ bool PhysicsWorld::SetShape(ColliderId id, const ColliderShape& shape, glm::vec3
 bool PhysicsWorld::Reshape(ColliderId id, const ColliderShape& shape, glm::vec3 scale, ColliderTransform origin) {
   State& state = *m_State;
   State::Slot* slot = state.Find(id);
-  BuiltShape built = BuildColliderShape(shape, scale, state.userData[id.index]);
+  if (slot == nullptr) return false;
   btRigidBody& body = *slot->body;
   const State::Bounds before = State::BoundsOf(body);
-  body.setCollisionShape(built.shape.get());
+  // A shape of the kind asked for is resized where it is (a shrinking arena resizes its
+  // walls at every step); only a change of kind makes a new one.
+  if (const std::optional<glm::vec3> centre =
+          ResizeColliderShape(*slot->shape, shape, scale, state.userData[id.index])) {
+    slot->centre = *centre;
+    body.setCollisionShape(slot->shape.get());  // tells Bullet the shape changed
+  } else {
+    BuiltShape built = BuildColliderShape(shape, scale, state.userData[id.index]);
+    body.setCollisionShape(built.shape.get());
+    slot->shape = std::move(built.shape);
+    slot->centre = built.centre;
+  }
   if (slot->motion == MotionType::Dynamic) {
     btVector3 inertia(0, 0, 0);
-    built.shape->calculateLocalInertia(slot->mass, inertia);
+    slot->shape->calculateLocalInertia(slot->mass, inertia);
     body.setMassProps(slot->mass, inertia);
     body.updateInertiaTensor();
   }
-  slot->shape = std::move(built.shape);
-  slot->centre = built.centre;
   const btTransform transform = State::BodyTransform(slot->centre, origin.position, origin.rotation);
   body.setWorldTransform(transform);
   body.setInterpolationWorldTransform(transform);
