@@ -77,6 +77,9 @@ class CrowdPilot {
   bool m_FollowsPath = false;  // walking m_Target's mesh path rather than straight at it
   engine::Ref<engine::NavMeshSurface> m_Surface;
   engine::NavPath m_Path;
+  // The polygons under the ends of the last path asked for (guesses for the next one).
+  engine::NavPolyRef m_PathFromPoly = 0;
+  engine::NavPolyRef m_PathToPoly = 0;
   std::vector<engine::Ref<engine::GameObject>> m_GivenUp;
   // Lists filled afresh by each frame's scene queries, kept so that they do not allocate.
   struct Scratch {
