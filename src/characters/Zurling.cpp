@@ -146,6 +146,8 @@ void Zurling::Update() {
     // parameter) is tried again next frame.
     if (animator->SetInteger(m_Parameters.health, m_health)) m_HealthHeard = m_health;
   }
+  // Most Zurlings have no cool-down under way.
+  if (!m_StartAttackCoolDown && !m_StartSummonCoolDown) return;
   const float dt = engine::Application::Current().Clock().DeltaTime();
   if (m_StartAttackCoolDown) {
     m_AttackCoolDownCounter += dt;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "characters/Zurling.h"
@@ -124,7 +125,7 @@ std::optional<engine::Vec2> CrowdPilot::Finger(engine::Application& app, float d
   ClientCultController* controller = ClientCultController::Instance();
   Cult* crowd = controller ? controller->PCult() : nullptr;
   const engine::Camera* camera = scene ? engine::Camera::Main(*scene) : nullptr;
-  m_Heading.clear();
+  m_Heading = {};
   if (controller != m_Controller.Get()) {
     // A new scene: lift for a frame so that the next hold is a press it sees.
     m_Controller = controller;
