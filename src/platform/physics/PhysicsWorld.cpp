@@ -65,6 +65,16 @@ class SettlingBroadphase final : public btDbvtBroadphase {
   }
 };
 
+// Room for 1024 contact manifolds and as many pair algorithms at once, for all the
+// worlds sharing the pools: a 40-level campaign needs about 220 of each at most.
+// Bullet's 4096 of each cost their setting-up (and some megabytes) for nothing.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  return info;
+}
+
 }  // namespace
 
 // Bullet's collision configuration: the pools and the stateless routines that pick
@@ -72,7 +82,7 @@ class SettlingBroadphase final : public btDbvtBroadphase {
 // hands out heap memory instead.
 class PhysicsPools {
  public:
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{PoolSizes()};
 };
 
 namespace {
