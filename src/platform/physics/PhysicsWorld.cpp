@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/CapsuleBoxContact.h"
 #include "platform/physics/ColliderShapeBuilder.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/LeanDynamicsWorld.h"
@@ -337,6 +338,7 @@ struct PhysicsWorld::State {
   explicit State(std::shared_ptr<PhysicsPools> shared)
       : pools(shared ? std::move(shared) : PhysicsWorld::MakePools()) {
     world.setGravity(ToBt(kDefaultGravity));
+    UseCapsuleBoxContacts(dispatcher);
     // Sleeping and static bodies keep their bounds; the few calls that move
     // them refresh their bounds themselves.
     world.setForceUpdateAllAabbs(false);
