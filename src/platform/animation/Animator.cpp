@@ -22,10 +22,6 @@ std::size_t Animator::IndexOf(std::string_view name) const {
   return m_Controller->FindParameter(name).value_or(m_Values.size());
 }
 
-bool Animator::IsOfType(std::size_t parameter, AnimatorParameterType type) const {
-  return parameter < m_Values.size() && m_Controller->Parameters()[parameter].type == type;
-}
-
 bool Animator::HasParameter(std::string_view name) const { return IndexOf(name) < m_Values.size(); }
 bool Animator::SetBool(std::string_view name, bool value) { return SetBool(IndexOf(name), value); }
 bool Animator::GetBool(std::string_view name) const { return GetBool(IndexOf(name)); }
@@ -35,30 +31,12 @@ bool Animator::SetTrigger(std::string_view name) { return SetTrigger(IndexOf(nam
 bool Animator::ResetTrigger(std::string_view name) { return ResetTrigger(IndexOf(name)); }
 bool Animator::IsTriggerSet(std::string_view name) const { return IsTriggerSet(IndexOf(name)); }
 
-bool Animator::SetBool(std::size_t parameter, bool value) {
-  if (!IsOfType(parameter, AnimatorParameterType::Bool)) return false;
-  Write(parameter, value ? 1 : 0);
-  return true;
-}
-
 bool Animator::GetBool(std::size_t parameter) const {
   return IsOfType(parameter, AnimatorParameterType::Bool) && m_Values[parameter] != 0;
 }
 
-bool Animator::SetInteger(std::size_t parameter, int value) {
-  if (!IsOfType(parameter, AnimatorParameterType::Int)) return false;
-  Write(parameter, value);
-  return true;
-}
-
 int Animator::GetInteger(std::size_t parameter) const {
   return IsOfType(parameter, AnimatorParameterType::Int) ? m_Values[parameter] : 0;
-}
-
-bool Animator::SetTrigger(std::size_t parameter) {
-  if (!IsOfType(parameter, AnimatorParameterType::Trigger)) return false;
-  Write(parameter, 1);
-  return true;
 }
 
 bool Animator::ResetTrigger(std::size_t parameter) {
@@ -79,9 +57,12 @@ float Animator::NormalizedTime() const {
 
 void Animator::Advance(float dt, AnimationEventSink& sink) {
   const double step = std::isfinite(dt) && dt > 0.0f ? static_cast<double>(dt) : 0.0;
+  const AnimatorStateDescription& state = m_Controller->States()[m_State];
   m_StateSeconds += step;
-  m_ClipSeconds += step * static_cast<double>(m_Controller->States()[m_State].speed);
-  RaiseEventsPlayed(sink);
+  m_ClipSeconds += step * static_cast<double>(state.speed);
+  // Most states raise nothing: no loop to count, and the loop count is only kept for
+  // raising (entering a state starts it afresh).
+  if (!state.events.empty()) RaiseEventsPlayed(sink);
   if (m_Quiet && m_ClipSeconds < m_QuietUntil) return;
   if (const AnimatorTransition* transition = FindTransition()) {
     Enter(*transition, sink);
@@ -91,17 +72,8 @@ void Animator::Advance(float dt, AnimationEventSink& sink) {
   }
 }
 
-void Animator::Write(std::size_t parameter, int value) {
-  if (m_Values[parameter] == value) return;
-  m_Values[parameter] = value;
-  m_Quiet = false;
-}
-
 void Animator::RaiseEventsPlayed(AnimationEventSink& sink) {
   const AnimatorStateDescription& state = m_Controller->States()[m_State];
-  // Most states raise nothing: no loop to count, and the loop count is only kept for
-  // raising (entering a state starts it afresh).
-  if (state.events.empty()) return;
   const double length = static_cast<double>(state.length);
   if (!state.loop) {
     RaiseEventsUpTo(static_cast<float>(std::min(m_ClipSeconds, length)), sink);

@@ -67,12 +67,13 @@ class Animator {
   bool IsTriggerSet(std::string_view name) const;
 
   // The same by index into Controller().Parameters(), without a name lookup.
-  // An index out of range or of another type is ignored in the same way.
-  bool SetBool(std::size_t parameter, bool value);
+  // An index out of range or of another type is ignored in the same way. The
+  // setters are set every frame by many callers, so they are inlined.
+  bool SetBool(std::size_t parameter, bool value) { return Set(parameter, AnimatorParameterType::Bool, value ? 1 : 0); }
   bool GetBool(std::size_t parameter) const;
-  bool SetInteger(std::size_t parameter, int value);
+  bool SetInteger(std::size_t parameter, int value) { return Set(parameter, AnimatorParameterType::Int, value); }
   int GetInteger(std::size_t parameter) const;
-  bool SetTrigger(std::size_t parameter);
+  bool SetTrigger(std::size_t parameter) { return Set(parameter, AnimatorParameterType::Trigger, 1); }
   bool ResetTrigger(std::size_t parameter);
   bool IsTriggerSet(std::size_t parameter) const;
 
@@ -98,7 +99,15 @@ class Animator {
 
   // Index of the named parameter, or one past the last when there is none.
   std::size_t IndexOf(std::string_view name) const;
-  bool IsOfType(std::size_t parameter, AnimatorParameterType type) const;
+  bool IsOfType(std::size_t parameter, AnimatorParameterType type) const {
+    return parameter < m_Values.size() && m_Controller->Parameters()[parameter].type == type;
+  }
+  // Writes value when the parameter is of the type; false (nothing written) otherwise.
+  bool Set(std::size_t parameter, AnimatorParameterType type, int value) {
+    if (!IsOfType(parameter, type)) return false;
+    Write(parameter, value);
+    return true;
+  }
   bool ConditionHolds(const AnimatorCondition& condition) const;
   bool CanTake(const AnimatorTransition& transition, bool fromAnyState) const;
   const AnimatorTransition* FindTransition() const;
@@ -108,8 +117,13 @@ class Animator {
   // state that the clip has not reached yet; infinity when there is none.
   double NextExitSeconds() const;
   // Writes a parameter's value; a new value lets the transitions be checked again.
-  void Write(std::size_t parameter, int value);
+  void Write(std::size_t parameter, int value) {
+    if (m_Values[parameter] == value) return;
+    m_Values[parameter] = value;
+    m_Quiet = false;
+  }
   void Enter(const AnimatorTransition& transition, AnimationEventSink& sink);
+  // The events of the current state, which has some, that the clip has played past.
   void RaiseEventsPlayed(AnimationEventSink& sink);
   void RaiseEventsUpTo(float clipTime, AnimationEventSink& sink);
 
