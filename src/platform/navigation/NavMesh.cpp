@@ -129,8 +129,10 @@ bool NavMesh::IsNearestPoly(NavPolyRef guess, glm::vec3 point, float* onMesh) co
     return false;
   }
   // Well inside the guess seen from above, and no polygon overlaps the guess: the
-  // point is over no other polygon and at least a millimetre from each.
-  if (!m_Footprints.WellInsideAlone(index, point)) return false;
+  // point is over no other polygon and at least `depth` less the touch tolerance
+  // (so at least 0.9 mm) from each.
+  const double depth = m_Footprints.DepthAlone(index, point);
+  if (!(depth > NavPolyFootprints::kInside)) return false;
   float level = 0.0f;
   if (m_Footprints.LevelHeight(index, level)) {
     // Detour's height anywhere over a level polygon is that level, to the bit.
@@ -144,8 +146,13 @@ bool NavMesh::IsNearestPoly(NavPolyRef guess, glm::vec3 point, float* onMesh) co
   }
   // The search counts a polygon the point is over, within the climb, as at distance
   // 0 and every other one in the box, being farther, as more: this one is nearest.
-  const float beyondClimb = std::fabs(point.y - onMesh[1]) - header.walkableClimb;
-  return !(beyondClimb > 0.0f);
+  const float rise = std::fabs(point.y - onMesh[1]);
+  const float beyondClimb = rise - header.walkableClimb;
+  if (!(beyondClimb > 0.0f)) return true;
+  // Higher up it counts this polygon as far as the point is beyond the climb, and
+  // every other one at least as far as its footprint: this one is still nearest
+  // while that is the shorter by a millimetre, and the box reaches it from there.
+  return static_cast<double>(beyondClimb) < depth - NavPolyFootprints::kInside && rise + 2.0f * cell <= m_QueryExtents.y;
 }
 
 bool NavMesh::PathStart(glm::vec3 point, glm::vec3& start) const {

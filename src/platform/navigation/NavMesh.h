@@ -60,9 +60,10 @@ class NavMesh {
   // the polygon under the point (0 for none; the polygon of an earlier answer for
   // a point nearby serves well) and is set to the answer's polygon (0 where this
   // returns false). Where the point lies well inside the guessed polygon seen
-  // from above, over it within the climb, and no other polygon overlaps that one
-  // seen from above, the guess is the nearest polygon and the search is spared;
-  // anywhere else (near an edge, stacked floors, off the mesh) the search decides.
+  // from above, over it within the climb (or above that by less than its depth
+  // inside the polygon), and no other polygon overlaps that one seen from above,
+  // the guess is the nearest polygon and the search is spared; anywhere else (near
+  // an edge, stacked floors, off the mesh) the search decides.
   bool PathStart(glm::vec3 point, glm::vec3& start, NavPolyRef& poly) const;
 
   // Sets onMesh to the nearest point on the mesh within the query extents of

@@ -153,15 +153,15 @@ bool NavPolyFootprints::LevelHeight(std::size_t index, float& height) const {
   return true;
 }
 
-bool NavPolyFootprints::WellInsideAlone(std::size_t index, glm::vec3 point) const {
-  if (!IsAlone(index)) return false;
+double NavPolyFootprints::DepthAlone(std::size_t index, glm::vec3 point) const {
+  if (!IsAlone(index)) return -std::numeric_limits<double>::infinity();
   const EdgeLine* line = &m_Lines[m_FirstLine[index]];
   const EdgeLine* end = line + m_LineCount[index];
   const double x = point.x;
   const double z = point.z;
-  for (; line != end; ++line)
-    if (line->nx * x + line->nz * z - line->offset <= kInside) return false;
-  return true;
+  double depth = std::numeric_limits<double>::infinity();
+  for (; line != end; ++line) depth = std::min(depth, line->nx * x + line->nz * z - line->offset);
+  return depth;
 }
 
 }  // namespace engine

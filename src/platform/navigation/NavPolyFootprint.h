@@ -31,7 +31,12 @@ class NavPolyFootprints {
   bool IsAlone(std::size_t index) const;
   // True when polygon `index` is alone and (point.x, point.z) lies more than kInside
   // inside its footprint. Detour's polygons are convex, which this relies on.
-  bool WellInsideAlone(std::size_t index, glm::vec3 point) const;
+  bool WellInsideAlone(std::size_t index, glm::vec3 point) const { return DepthAlone(index, point) > kInside; }
+  // How far (metres) (point.x, point.z) lies inside polygon `index`'s footprint
+  // (negative outside) when the polygon is alone; every other footprint is then at
+  // least this less kTouch away. -infinity for a polygon that is not alone or an
+  // index out of range.
+  double DepthAlone(std::size_t index, glm::vec3 point) const;
   // True, height set, when polygon `index` is alone and level: every corner of it
   // and of its height detail at the same height (bit for bit; finite, not -0),
   // which is then the height Detour finds anywhere over it.

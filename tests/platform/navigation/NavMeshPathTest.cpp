@@ -229,6 +229,22 @@ std::vector<glm::vec3> PolygonLandmarks(const NavMesh& mesh, float y) {
   return points;
 }
 
+// PathStart with `guess` gives what it gives without one (polygon, success and
+// start point bit for bit), and so does the call that takes no guess.
+void ExpectGuessGivesTheSearchsAnswer(const NavMesh& mesh, glm::vec3 point, NavPolyRef guess) {
+  glm::vec3 searched(7.0f);
+  NavPolyRef searchedPoly = 0;
+  const bool found = mesh.PathStart(point, searched, searchedPoly);
+  glm::vec3 guessed(7.0f);
+  NavPolyRef guessedPoly = guess;
+  ASSERT_EQ(mesh.PathStart(point, guessed, guessedPoly), found) << point.x << " " << point.y << " " << point.z;
+  EXPECT_EQ(guessedPoly, searchedPoly) << point.x << " " << point.y << " " << point.z;
+  EXPECT_EQ(std::memcmp(&guessed, &searched, sizeof guessed), 0) << point.x << " " << point.y << " " << point.z;
+  glm::vec3 plain(7.0f);
+  EXPECT_EQ(mesh.PathStart(point, plain), found);
+  EXPECT_EQ(std::memcmp(&plain, &searched, sizeof plain), 0);
+}
+
 // A guess spares the search only where it cannot change the answer: a point
 // walking in small steps across polygon edges and corners, carrying its last
 // polygon as the guess, and every polygon tried as the guess for points on
@@ -252,19 +268,7 @@ TEST(NavMeshPath, PathStartWithAGuessGivesTheSearchsAnswerBitForBit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_FALSE(c.mesh.IsEmpty());
-    auto expectSame = [&](glm::vec3 point, NavPolyRef guess) {
-      glm::vec3 searched(7.0f);
-      NavPolyRef searchedPoly = 0;
-      const bool found = c.mesh.PathStart(point, searched, searchedPoly);
-      glm::vec3 guessed(7.0f);
-      NavPolyRef guessedPoly = guess;
-      ASSERT_EQ(c.mesh.PathStart(point, guessed, guessedPoly), found) << point.x << " " << point.y << " " << point.z;
-      EXPECT_EQ(guessedPoly, searchedPoly) << point.x << " " << point.y << " " << point.z;
-      EXPECT_EQ(std::memcmp(&guessed, &searched, sizeof guessed), 0) << point.x << " " << point.y << " " << point.z;
-      glm::vec3 plain(7.0f);
-      EXPECT_EQ(c.mesh.PathStart(point, plain), found);
-      EXPECT_EQ(std::memcmp(&plain, &searched, sizeof plain), 0);
-    };
+    auto expectSame = [&](glm::vec3 point, NavPolyRef guess) { ExpectGuessGivesTheSearchsAnswer(c.mesh, point, guess); };
     const dtMeshTile* tile = c.mesh.DetourMesh()->getTile(0);
     const NavPolyRef base = c.mesh.DetourMesh()->getPolyRefBase(tile);
     for (const float y : c.heights) {
@@ -281,6 +285,44 @@ TEST(NavMeshPath, PathStartWithAGuessGivesTheSearchsAnswerBitForBit) {
       }
     }
     if (testing::Test::HasFailure()) return;
+  }
+}
+
+// Above the climb the search weighs how far the point is beyond it against how far
+// the other polygons are, a higher floor nearby winning over the one below: a point
+// carrying its last polygon at heights from just below the climb to the edge of the
+// search box, over level ground around a box, beside a terrace and under a deck,
+// and over a slope with a step, gets what the search alone gives.
+TEST(NavMeshPath, PathStartWithAGuessAboveTheClimbGivesTheSearchsAnswerBitForBit) {
+  NavGeometry terrace = Field(10.0f);
+  navtest::AddFloor(terrace, glm::vec2(2.0f, 0.0f), 3.0f, 1.5f);  // too low to walk under
+  NavGeometry deck = Field(10.0f);
+  navtest::AddFloor(deck, glm::vec2(1.0f, 0.5f), 4.0f, 3.0f);
+  NavGeometry slope;
+  slope.AddQuad({-10.0f, 0.0f, 10.0f}, {0.0f, 1.0f, 10.0f}, {0.0f, 1.0f, -10.0f}, {-10.0f, 0.0f, -10.0f});
+  slope.AddQuad({0.0f, 1.4f, 10.0f}, {10.0f, 2.4f, 10.0f}, {10.0f, 2.4f, -10.0f}, {0.0f, 1.4f, -10.0f});
+  const NavMesh meshes[] = {FieldWithBox(), NavMesh::Build(terrace, NavMeshSettings{}, nullptr),
+                            NavMesh::Build(deck, NavMeshSettings{}, nullptr),
+                            NavMesh::Build(slope, NavMeshSettings{}, nullptr)};
+  const float climb = NavMeshSettings{}.agentMaxClimb;
+  const float aboveGround[] = {climb - 0.001f, climb + 0.0005f, climb + 0.002f, climb + 0.05f, climb + 0.4f,
+                               climb + 1.5f, 3.5f, 3.9f, 4.1f};
+  for (const NavMesh& mesh : meshes) {
+    ASSERT_FALSE(mesh.IsEmpty());
+    for (const float above : aboveGround) {
+      SCOPED_TRACE(above);
+      NavPolyRef carried = 0;
+      for (float t = -12.0f; t <= 12.0f; t += 0.01f) {
+        glm::vec3 point(t, 0.0f, 0.29f * t - 0.8f);
+        glm::vec3 ground;  // the lowest floor here
+        if (mesh.SamplePosition(point - glm::vec3(0.0f, 1.0f, 0.0f), ground)) point.y = ground.y;
+        point.y += above + 0.002f * std::sin(7.0f * t);
+        ExpectGuessGivesTheSearchsAnswer(mesh, point, carried);
+        glm::vec3 start;
+        mesh.PathStart(point, start, carried);
+      }
+      if (testing::Test::HasFailure()) return;
+    }
   }
 }
 
