@@ -18,6 +18,11 @@ namespace {
 
 bool IsFinite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// What the filter lets a search see (Detour's own test, which its library keeps to itself).
+bool Passes(const dtQueryFilter& filter, const dtPoly& poly) {
+  return (poly.flags & filter.getIncludeFlags()) != 0 && (poly.flags & filter.getExcludeFlags()) == 0;
+}
+
 }  // namespace
 
 void NavMesh::DetourDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
@@ -113,13 +118,17 @@ bool NavMesh::FindPath(glm::vec3 from, glm::vec3 to, NavPath& out) const {
 }
 
 bool NavMesh::IsNearestPoly(NavPolyRef guess, glm::vec3 point, float* onMesh) const {
-  if (guess == 0 || IsEmpty() || !IsFinite(point) || !m_Query->isValidPolyRef(guess, m_Filter.get())) return false;
+  if (guess == 0 || IsEmpty() || !IsFinite(point)) return false;
+  // A polygon of the only tile (its reference carries that tile's number and salt)
+  // that the filter lets through, as Detour's own check of a reference asks.
   const dtNavMesh& mesh = *m_Mesh;
-  const dtMeshTile* tile = nullptr;
-  const dtPoly* poly = nullptr;
-  mesh.getTileAndPolyByRefUnsafe(guess, &tile, &poly);
-  const auto index = static_cast<std::size_t>(poly - tile->polys);
-  if (tile != mesh.getTile(0)) return false;
+  const dtMeshTile* tile = mesh.getTile(0);
+  if (tile->header == nullptr) return false;
+  const unsigned int index = mesh.decodePolyIdPoly(guess);
+  if ((mesh.getPolyRefBase(tile) | index) != guess || index >= static_cast<unsigned int>(tile->header->polyCount) ||
+      !Passes(*m_Filter, tile->polys[index])) {
+    return false;
+  }
   const dtMeshHeader& header = *tile->header;
   // The search box must reach the guess's bounds (kept in its tree to within a cell)
   // from any point over it within the climb, or the search might not see it.
