@@ -5,6 +5,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <type_traits>
@@ -78,6 +79,11 @@ NavMesh NavMesh::FromTile(NavTileData tile, std::string* warning) {
 bool NavMesh::IsEmpty() const { return m_Query == nullptr; }
 
 NavPolyRef NavMesh::NearestPoly(glm::vec3 point, float* onMesh) const {
+  if (const NavPolyRef spared = SparedNearestPoly(0, point, onMesh)) return spared;
+  return SearchNearestPoly(point, onMesh);
+}
+
+NavPolyRef NavMesh::SearchNearestPoly(glm::vec3 point, float* onMesh) const {
   if (IsEmpty() || !IsFinite(point)) return 0;
   dtPolyRef ref = 0;
   // Off the mesh Detour reports success with a zero reference, so the reference decides.
@@ -117,51 +123,68 @@ bool NavMesh::FindPath(glm::vec3 from, glm::vec3 to, NavPath& out) const {
   return true;
 }
 
-bool NavMesh::IsNearestPoly(NavPolyRef guess, glm::vec3 point, float* onMesh) const {
-  if (guess == 0 || IsEmpty() || !IsFinite(point)) return false;
-  // A polygon of the only tile (its reference carries that tile's number and salt)
-  // that the filter lets through, as Detour's own check of a reference asks.
+NavPolyRef NavMesh::SparedNearestPoly(NavPolyRef guess, glm::vec3 point, float* onMesh) const {
+  if (IsEmpty() || !IsFinite(point)) return 0;
   const dtNavMesh& mesh = *m_Mesh;
   const dtMeshTile* tile = mesh.getTile(0);
-  if (tile->header == nullptr) return false;
-  const unsigned int index = mesh.decodePolyIdPoly(guess);
-  if ((mesh.getPolyRefBase(tile) | index) != guess || index >= static_cast<unsigned int>(tile->header->polyCount) ||
-      !Passes(*m_Filter, tile->polys[index])) {
-    return false;
-  }
+  if (tile->header == nullptr) return 0;
   const dtMeshHeader& header = *tile->header;
-  // The search box must reach the guess's bounds (kept in its tree to within a cell)
+  // The search box must reach a polygon's bounds (kept in its tree to within a cell)
   // from any point over it within the climb, or the search might not see it.
   const float cell = 1.0f / header.bvQuantFactor;
   if (header.bvNodeCount == 0 || m_QueryExtents.x < 2.0f * cell || m_QueryExtents.z < 2.0f * cell ||
       m_QueryExtents.y < header.walkableClimb + 2.0f * cell) {
-    return false;
+    return 0;
   }
-  // Well inside the guess seen from above, and no polygon overlaps the guess: the
-  // point is over no other polygon and at least `depth` less the touch tolerance
-  // (so at least 0.9 mm) from each.
+  // A polygon of the only tile (its reference carries that tile's number and salt)
+  // that the filter lets through, as Detour's own check of a reference asks.
+  const dtPolyRef base = mesh.getPolyRefBase(tile);
+  auto certain = [&](std::size_t index) {
+    return index < static_cast<std::size_t>(header.polyCount) && Passes(*m_Filter, tile->polys[index]) &&
+           IsNearestPoly(base | static_cast<dtPolyRef>(index), *tile, index, point, onMesh);
+  };
+  const unsigned int guessed = mesh.decodePolyIdPoly(guess);
+  const bool ofThisTile = guess != 0 && (base | guessed) == guess;
+  if (ofThisTile && certain(guessed)) return guess;
+  // Else the polygon the point lies well inside, if any (the guess's next door, mostly).
+  const std::size_t under = m_Footprints.WellInsideWhich(point);
+  if (under != NavPolyFootprints::kNone && !(ofThisTile && under == guessed) && certain(under))
+    return base | static_cast<dtPolyRef>(under);
+  return 0;
+}
+
+bool NavMesh::IsNearestPoly(NavPolyRef ref, const dtMeshTile& tile, std::size_t index, glm::vec3 point,
+                            float* onMesh) const {
+  // Well inside the polygon seen from above, and no polygon overlaps it: the point
+  // is over no other polygon and at least `depth` less the touch tolerance (so at
+  // least 0.9 mm) from each.
   const double depth = m_Footprints.DepthAlone(index, point);
   if (!(depth > NavPolyFootprints::kInside)) return false;
+  float nearest[3];
   float level = 0.0f;
   if (m_Footprints.LevelHeight(index, level)) {
     // Detour's height anywhere over a level polygon is that level, to the bit.
-    onMesh[0] = point.x;
-    onMesh[1] = level;
-    onMesh[2] = point.z;
+    nearest[0] = point.x;
+    nearest[1] = level;
+    nearest[2] = point.z;
   } else {
     bool over = false;
-    if (dtStatusFailed(m_Query->closestPointOnPoly(guess, glm::value_ptr(point), onMesh, &over)) || !over)
-      return false;
+    if (dtStatusFailed(m_Query->closestPointOnPoly(ref, glm::value_ptr(point), nearest, &over)) || !over) return false;
   }
   // The search counts a polygon the point is over, within the climb, as at distance
   // 0 and every other one in the box, being farther, as more: this one is nearest.
-  const float rise = std::fabs(point.y - onMesh[1]);
+  const dtMeshHeader& header = *tile.header;
+  const float rise = std::fabs(point.y - nearest[1]);
   const float beyondClimb = rise - header.walkableClimb;
-  if (!(beyondClimb > 0.0f)) return true;
   // Higher up it counts this polygon as far as the point is beyond the climb, and
   // every other one at least as far as its footprint: this one is still nearest
   // while that is the shorter by a millimetre, and the box reaches it from there.
-  return static_cast<double>(beyondClimb) < depth - NavPolyFootprints::kInside && rise + 2.0f * cell <= m_QueryExtents.y;
+  if (beyondClimb > 0.0f && !(static_cast<double>(beyondClimb) < depth - NavPolyFootprints::kInside &&
+                              rise + 2.0f / header.bvQuantFactor <= m_QueryExtents.y)) {
+    return false;
+  }
+  std::copy(nearest, nearest + 3, onMesh);
+  return true;
 }
 
 bool NavMesh::PathStart(glm::vec3 point, glm::vec3& start) const {
@@ -171,12 +194,13 @@ bool NavMesh::PathStart(glm::vec3 point, glm::vec3& start) const {
 
 bool NavMesh::PathStart(glm::vec3 point, glm::vec3& start, NavPolyRef& poly) const {
   float nearest[3];
-  if (IsNearestPoly(poly, point, nearest)) {
+  if (const NavPolyRef spared = SparedNearestPoly(poly, point, nearest)) {
     // Inside the polygon seen from above, where its boundary's nearest point is the point itself.
+    poly = spared;
     start = glm::vec3(nearest[0], nearest[1], nearest[2]);
     return true;
   }
-  poly = NearestPoly(point, nearest);
+  poly = SearchNearestPoly(point, nearest);
   if (poly == 0) return false;
   // What findStraightPath does with a path's first polygon and start point.
   float corner[3];
