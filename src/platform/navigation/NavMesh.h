@@ -52,6 +52,11 @@ class NavMesh {
   // needs more polygons than out.MaxPolys(), or when the mesh is empty.
   // Never allocates: all memory comes from `out`.
   bool FindPath(glm::vec3 from, glm::vec3 to, NavPath& out) const;
+  // The same answer as FindPath(from, to, out), bit for bit; fromPoly and toPoly are
+  // guesses at the polygons under the two ends, spared a search each exactly as
+  // PathStart's guess is, and are set to the polygons found (0 for an end off the
+  // mesh, or not looked for because the start was off it).
+  bool FindPath(glm::vec3 from, glm::vec3 to, NavPath& out, NavPolyRef& fromPoly, NavPolyRef& toPoly) const;
 
   // Sets start to the first corner FindPath(point, point, ...) would give (the
   // nearest point on the mesh, kept inside its polygon's edges) and returns true;
@@ -93,8 +98,9 @@ class NavMesh {
     void operator()(dtNavMeshQuery* query) const;
   };
 
-  // Nearest polygon within the extents; 0 when there is none. `onMesh` is set only then.
-  NavPolyRef NearestPoly(glm::vec3 point, float* onMesh) const;
+  // Nearest polygon within the extents; 0 when there is none. `onMesh` is set only
+  // then. Spared the search where SparedNearestPoly(guess, ...) is certain.
+  NavPolyRef NearestPoly(glm::vec3 point, float* onMesh, NavPolyRef guess = 0) const;
   // The same, always through Detour's search.
   NavPolyRef SearchNearestPoly(glm::vec3 point, float* onMesh) const;
   // `guess` (may be 0 or any reference), or else the polygon the point lies well
