@@ -12,6 +12,7 @@ Animator::Animator(std::shared_ptr<const AnimatorControllerAsset> controller)
     : m_Controller(std::move(controller)) {
   if (!m_Controller) throw std::invalid_argument("Animator needs a controller asset");
   m_State = m_Controller->DefaultState();
+  TakeStateFigures();
   m_Values.reserve(m_Controller->Parameters().size());
   for (const AnimatorParameter& parameter : m_Controller->Parameters()) {
     m_Values.push_back(parameter.defaultValue);
@@ -55,14 +56,16 @@ float Animator::NormalizedTime() const {
   return static_cast<float>(m_ClipSeconds / static_cast<double>(m_Controller->States()[m_State].length));
 }
 
-void Animator::Advance(float dt, AnimationEventSink& sink) {
-  const double step = std::isfinite(dt) && dt > 0.0f ? static_cast<double>(dt) : 0.0;
+void Animator::TakeStateFigures() {
   const AnimatorStateDescription& state = m_Controller->States()[m_State];
-  m_StateSeconds += step;
-  m_ClipSeconds += step * static_cast<double>(state.speed);
+  m_StateSpeed = static_cast<double>(state.speed);
+  m_StateRaises = !state.events.empty();
+}
+
+void Animator::AfterClipMoved(AnimationEventSink& sink) {
   // Most states raise nothing: no loop to count, and the loop count is only kept for
   // raising (entering a state starts it afresh).
-  if (!state.events.empty()) RaiseEventsPlayed(sink);
+  if (m_StateRaises) RaiseEventsPlayed(sink);
   if (m_Quiet && m_ClipSeconds < m_QuietUntil) return;
   if (const AnimatorTransition* transition = FindTransition()) {
     Enter(*transition, sink);
@@ -165,6 +168,7 @@ void Animator::Enter(const AnimatorTransition& transition, AnimationEventSink& s
     if (condition.mode == AnimatorConditionMode::Trigger) m_Values[condition.parameter] = 0;
   }
   m_State = transition.target;
+  TakeStateFigures();
   m_StateSeconds = 0.0;
   m_ClipSeconds = 0.0;
   m_EventLoop = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/animation/AnimatorControllerAsset.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -88,8 +89,15 @@ class Animator {
   float NormalizedTime() const;
 
   // Moves time forward by `dt` seconds (negative or not-a-number counts as 0)
-  // and delivers the events raised to `sink`. Does not allocate.
-  void Advance(float dt, AnimationEventSink& sink);
+  // and delivers the events raised to `sink`. Does not allocate. Every animator
+  // advances every frame, and in most frames its state raises nothing and has no
+  // transition to check (see m_Quiet), so that case is inlined.
+  void Advance(float dt, AnimationEventSink& sink) {
+    const double step = std::isfinite(dt) && dt > 0.0f ? static_cast<double>(dt) : 0.0;
+    m_StateSeconds += step;
+    m_ClipSeconds += step * m_StateSpeed;
+    if (m_StateRaises || !(m_Quiet && m_ClipSeconds < m_QuietUntil)) AfterClipMoved(sink);
+  }
 
  private:
   // A step that plays more whole loops than this raises each event at most
@@ -123,6 +131,10 @@ class Animator {
     m_Quiet = false;
   }
   void Enter(const AnimatorTransition& transition, AnimationEventSink& sink);
+  // Steps 1 to 3 of Advance once the clip has moved: the events played, then the transitions.
+  void AfterClipMoved(AnimationEventSink& sink);
+  // Keeps m_StateSpeed and m_StateRaises for the state now current.
+  void TakeStateFigures();
   // The events of the current state, which has some, that the clip has played past.
   void RaiseEventsPlayed(AnimationEventSink& sink);
   void RaiseEventsUpTo(float clipTime, AnimationEventSink& sink);
@@ -130,6 +142,8 @@ class Animator {
   std::shared_ptr<const AnimatorControllerAsset> m_Controller;
   std::vector<int> m_Values;  // one per parameter; bools and triggers are 0 or 1
   std::size_t m_State = 0;
+  double m_StateSpeed = 1.0;   // the current state's speed
+  bool m_StateRaises = false;  // the current state has events
   double m_StateSeconds = 0.0;    // real seconds in the current state
   double m_ClipSeconds = 0.0;     // clip seconds played in the current state, across loops
   std::uint64_t m_EventLoop = 0;  // loop that m_NextEvent belongs to

@@ -114,6 +114,7 @@ void PhysicsSystem::Watch(uint32_t index) {
   slot.nextOnObject = added ? kNoSlot : first->second;
   first->second = index;
   slot.object->m_TransformWatched = true;
+  for (uint32_t i = index; i != kNoSlot; i = m_Slots[i].nextOnObject) m_SlotRests[i].alone = added;
 }
 
 void PhysicsSystem::Unwatch(uint32_t index) {
@@ -123,9 +124,12 @@ void PhysicsSystem::Unwatch(uint32_t index) {
   uint32_t* link = &first->second;
   while (*link != index && *link != kNoSlot) link = &m_Slots[*link].nextOnObject;
   if (*link == index) *link = slot.nextOnObject;
+  m_SlotRests[index].alone = false;
   if (first->second == kNoSlot) {
     m_FirstSlotOf.erase(first);
     slot.object->m_TransformWatched = false;
+  } else if (m_Slots[first->second].nextOnObject == kNoSlot) {
+    m_SlotRests[first->second].alone = true;
   }
 }
 
@@ -359,10 +363,11 @@ bool PhysicsSystem::Resize(uint32_t index, Vec3 scale, bool place, Vec3 position
 }
 
 void PhysicsSystem::PullBodies() {
-  // Only bodies the step moved: those awake after it and those it swept. A body
-  // under another one's object is read after it, so that its object ends where
-  // the simulation left it rather than carried on by the move of the one above
-  // (the rest in the order of their slots).
+  // Only bodies the step moved: those awake after it and those it swept (a swept
+  // body awake after the step is taken once, as swept). A body under another one's
+  // object is read after it, so that its object ends where the simulation left it
+  // rather than carried on by the move of the one above (the rest in the order of
+  // their slots).
   m_Pulls.clear();
   const auto pull = [this](uint32_t index) {
     uint64_t depth = 0;
@@ -370,7 +375,7 @@ void PhysicsSystem::PullBodies() {
     m_Pulls.push_back(depth << 32 | index);
   };
   for (uint64_t userData : m_World.AwakeBodies())
-    if (Resolve(userData)) pull(SlotIndex(userData));
+    if (Resolve(userData) && !m_SlotRests[SlotIndex(userData)].sweeping) pull(SlotIndex(userData));
   for (uint32_t index : m_Swept)
     if (m_Slots[index].collider) pull(index);
   m_Swept.clear();
@@ -383,14 +388,19 @@ void PhysicsSystem::PullBodies() {
     if (!slot.sweeping && (m_World.IsAsleep(slot.id) || slot.body->IsKinematic())) continue;  // left where it was
     slot.sweeping = false;
     const auto transform = m_World.GetTransform(slot.id);
-    if (transform && (transform->position != slot.position || transform->rotation != slot.rotation)) {
-      GameObject& object = *m_Slots[index].object;
-      object.SetPosition(transform->position);
-      object.SetRotation(transform->rotation);
-      // Read back: the object's own arithmetic decides what "unmoved" means next step.
-      slot.position = object.Position();
-      slot.rotation = object.Rotation();
-    }
+    if (!transform) continue;
+    GameObject& object = *m_Slots[index].object;
+    // Queued since the sync, the object was carried by the read-back of a body
+    // above it: it goes back even where the step left its own body as it was.
+    if (!object.m_MoveQueued && transform->position == slot.position && transform->rotation == slot.rotation)
+      continue;
+    object.SetPosition(transform->position);
+    object.SetRotation(transform->rotation);
+    // Read back: the object's own arithmetic decides what "unmoved" means next step.
+    slot.position = object.Position();
+    slot.rotation = object.Rotation();
+    // Its one collider is now where the object is: nothing for the next sync to do.
+    if (slot.alone && object.LossyScale() == slot.scale) object.m_MoveQueued = false;
   }
 }
 

@@ -103,6 +103,7 @@ class PhysicsSystem final : public SceneSystem {
     Vec3 position{0.0f};    // the object's transform as last given to or taken from the world
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 scale{1.0f};       // the object's world scale the world's shape was built for
+    bool alone = false;     // the only collider of its object
     Ref<GameObject> bodyObject;  // set when the body sits on a parent of the collider's object
     Hearers bodyHearers;    // of bodyObject
     std::vector<Component*> moreHearers;
