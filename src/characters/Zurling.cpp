@@ -86,11 +86,15 @@ engine::AnimatorComponent* Zurling::Animator() const {
   return trigger ? trigger->Animator() : nullptr;
 }
 
-engine::AnimatorComponent* Zurling::AnimatorWithParameters() {
+inline engine::AnimatorComponent* Zurling::AnimatorWithParameters() {
   // Neither the relay nor its animator link is ever pointed elsewhere: while both the
   // relay and the animator found last live, that animator is still Animator().
   if (m_Parameters.found && m_AnimEventTrigger)
-    if (engine::AnimatorComponent* found = m_Parameters.animator.Get()) return found;
+    if (engine::AnimatorComponent* found = m_Parameters.animator.Get()) [[likely]] return found;
+  return FindAnimatorParameters();
+}
+
+engine::AnimatorComponent* Zurling::FindAnimatorParameters() {
   engine::AnimatorComponent* animator = Animator();
   if (animator && (!m_Parameters.found || animator != m_Parameters.animator.Get())) {
     auto index = [animator](const char* name) {
@@ -142,6 +146,8 @@ void Zurling::Update() {
     // parameter) is tried again next frame.
     if (animator->SetInteger(m_Parameters.health, m_health)) m_HealthHeard = m_health;
   }
+  // Most Zurlings have no cool-down under way.
+  if (!m_StartAttackCoolDown && !m_StartSummonCoolDown) return;
   const float dt = engine::Application::Current().Clock().DeltaTime();
   if (m_StartAttackCoolDown) {
     m_AttackCoolDownCounter += dt;

@@ -156,8 +156,11 @@ class Zurling final : public engine::Component {
     std::size_t startGame = kNone;
     std::size_t moving = kNone;
   };
-  // Animator() with m_Parameters found for it; nullptr when there is none.
+  // Animator() with m_Parameters found for it; nullptr when there is none. Asked
+  // several times a frame by every Zurling: the usual answer (the animator found last)
+  // is inlined, and only a new look-up (FindAnimatorParameters) is a call.
   engine::AnimatorComponent* AnimatorWithParameters();
+  engine::AnimatorComponent* FindAnimatorParameters();
 
   AnimatorParameters m_Parameters;
   // The health last handed to m_Parameters.animator: it hears the health again only

@@ -15,7 +15,9 @@ void GameplayTut::Start() {
 void GameplayTut::OnSteered() {
   if (engine::GameObject* hint = m_parent.Get()) hint->SetActive(false);
   // Drags arrive every physics step; the flag needs storing only once.
+  if (m_FlagStored) return;
   if (!Tutorials::IsGameplayTutorialFinished()) Tutorials::SetIsGameplayTutorialFinished(true);
+  m_FlagStored = Tutorials::IsGameplayTutorialFinished();  // a refused write is tried again next drag
 }
 
 }  // namespace zurlings

@@ -24,6 +24,9 @@ class GameplayTut final : public engine::Component {
   void OnSteered();
 
   engine::Ref<engine::GameObject> m_parent;
+  // The finished flag is known to be stored (nothing takes it out again): later drags
+  // skip the store.
+  bool m_FlagStored = false;
 };
 
 }  // namespace zurlings

@@ -148,7 +148,7 @@ void Autoplay::Act(engine::Application& app, float dt) {
     if (finger) m_Finger = *finger;
     held = finger.has_value();
     if (m_Pilot.Heading() != m_Heading) {
-      m_Heading = m_Pilot.Heading();
+      m_Heading.assign(m_Pilot.Heading());
       if (!m_Heading.empty()) engine::DebugLog([this] { return "bot: the crowd heads for the nearest " + m_Heading; });
     }
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "characters/Zurling.h"
@@ -19,10 +20,12 @@ namespace zurlings {
 
 namespace {
 
-// The nearest of the candidates accepted by wanted, on the ground plane; none when none
-// is. all: a list to fill with the scene's candidates (its contents are replaced).
-template <class T, class F>
-engine::GameObject* Nearest(engine::Scene& scene, engine::Vec3 from, std::vector<T*>& all, F&& wanted) {
+// The nearest of the candidates accepted by both wanted and open, on the ground plane;
+// none when none is. open, the dearer test, is asked only of a candidate nearer than
+// the best so far. all: a list to fill with the scene's candidates (its contents are
+// replaced).
+template <class T, class F, class G>
+engine::GameObject* Nearest(engine::Scene& scene, engine::Vec3 from, std::vector<T*>& all, F&& wanted, G&& open) {
   all.clear();
   scene.FindObjectsOfType(all);
   engine::GameObject* best = nullptr;
@@ -30,7 +33,7 @@ engine::GameObject* Nearest(engine::Scene& scene, engine::Vec3 from, std::vector
   for (T* candidate : all) {
     if (!wanted(*candidate)) continue;
     const float d = engine::FlatDistance(from, candidate->Owner().Position());
-    if (d < bestDistance) {
+    if (d < bestDistance && open(*candidate)) {
       bestDistance = d;
       best = &candidate->Owner();
     }
@@ -122,7 +125,7 @@ std::optional<engine::Vec2> CrowdPilot::Finger(engine::Application& app, float d
   ClientCultController* controller = ClientCultController::Instance();
   Cult* crowd = controller ? controller->PCult() : nullptr;
   const engine::Camera* camera = scene ? engine::Camera::Main(*scene) : nullptr;
-  m_Heading.clear();
+  m_Heading = {};
   if (controller != m_Controller.Get()) {
     // A new scene: lift for a frame so that the next hold is a press it sees.
     m_Controller = controller;
@@ -195,7 +198,10 @@ std::optional<engine::Vec2> CrowdPilot::Finger(engine::Application& app, float d
 std::optional<engine::Vec3> CrowdPilot::PathCorner(engine::Scene& scene, engine::Vec3 from, engine::Vec3 to, float& length) {
   if (!m_Surface) m_Surface = scene.FindObjectOfType<engine::NavMeshSurface>();
   const engine::NavMeshSurface* surface = m_Surface.Get();
-  if (!surface || !surface->FindPath(from, to, m_Path) || m_Path.corners.size() < 2) return std::nullopt;
+  // The polygons under both ends last time are guesses that spare the mesh its searches
+  // while the crowd walks on within one polygon and the target stays in its own.
+  if (!surface || !surface->FindPath(from, to, m_Path, m_PathFromPoly, m_PathToPoly) || m_Path.corners.size() < 2)
+    return std::nullopt;
   length = 0.0f;
   for (size_t i = 1; i < m_Path.corners.size(); ++i)
     length += engine::FlatDistance(m_Path.corners[i - 1], m_Path.corners[i]);
@@ -230,10 +236,11 @@ engine::GameObject* CrowdPilot::Target(engine::Scene& scene, const Cult& crowd, 
   // rivals, the weakest first: the crowd keeps the members a fight leaves it, so
   // each fight is taken on while the crowd is at its strongest for it.
   const Choice pickUps[] = {
-      {"stray", Nearest(scene, here, m_Scratch.zurlings,
-                        [&](const Zurling& z) { return z.IsStray() && z.StrayBallCost() <= carried && open(z); })},
-      {"ball", Nearest(scene, here, m_Scratch.balls, [&](const Ball& b) { return !b.IsCollected() && open(b); })},
-      {"chest", Nearest(scene, here, m_Scratch.chests, [&](const ChestBox& c) { return !c.IsOpen() && open(c); })},
+      {"stray", Nearest(
+                    scene, here, m_Scratch.zurlings,
+                    [&](const Zurling& z) { return z.IsStray() && z.StrayBallCost() <= carried; }, open)},
+      {"ball", Nearest(scene, here, m_Scratch.balls, [](const Ball& b) { return !b.IsCollected(); }, open)},
+      {"chest", Nearest(scene, here, m_Scratch.chests, [](const ChestBox& c) { return !c.IsOpen(); }, open)},
   };
   const Choice* best = nullptr;
   for (const Choice& c : pickUps)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <optional>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -54,8 +54,8 @@ class CrowdPilot {
   // lifted frame, so the touch controller sees a fresh press.
   std::optional<engine::Vec2> Finger(engine::Application& app, float dt);
   // What the finger heads for now ("stray", "ball", "chest", "weaker rival" (one
-  // weaker than the player's crowd), "rival" or empty).
-  const std::string& Heading() const { return m_Heading; }
+  // weaker than the player's crowd), "rival" or empty); valid for the program's life.
+  std::string_view Heading() const { return m_Heading; }
 
  private:
   // rivals: the standing rivals of crowd this frame (see StandingRivals in the source).
@@ -69,7 +69,7 @@ class CrowdPilot {
   // memory the last one left, so its address alone does not tell a new battle.
   engine::Ref<ClientCultController> m_Controller;
   bool m_Pressed = false;
-  std::string m_Heading;
+  std::string_view m_Heading;  // one of the literals above: set every frame, never copied
   engine::Ref<engine::GameObject> m_Target;
   engine::Ref<Cult> m_Fought;  // the rival of the fight last told in the debug lines
   float m_Closest = 0.0f;  // metres: the nearest the crowd came to m_Target
@@ -77,6 +77,9 @@ class CrowdPilot {
   bool m_FollowsPath = false;  // walking m_Target's mesh path rather than straight at it
   engine::Ref<engine::NavMeshSurface> m_Surface;
   engine::NavPath m_Path;
+  // The polygons under the ends of the last path asked for (guesses for the next one).
+  engine::NavPolyRef m_PathFromPoly = 0;
+  engine::NavPolyRef m_PathToPoly = 0;
   std::vector<engine::Ref<engine::GameObject>> m_GivenUp;
   // Lists filled afresh by each frame's scene queries, kept so that they do not allocate.
   struct Scratch {

@@ -12,6 +12,7 @@ Animator::Animator(std::shared_ptr<const AnimatorControllerAsset> controller)
     : m_Controller(std::move(controller)) {
   if (!m_Controller) throw std::invalid_argument("Animator needs a controller asset");
   m_State = m_Controller->DefaultState();
+  TakeStateFigures();
   m_Values.reserve(m_Controller->Parameters().size());
   for (const AnimatorParameter& parameter : m_Controller->Parameters()) {
     m_Values.push_back(parameter.defaultValue);
@@ -20,10 +21,6 @@ Animator::Animator(std::shared_ptr<const AnimatorControllerAsset> controller)
 
 std::size_t Animator::IndexOf(std::string_view name) const {
   return m_Controller->FindParameter(name).value_or(m_Values.size());
-}
-
-bool Animator::IsOfType(std::size_t parameter, AnimatorParameterType type) const {
-  return parameter < m_Values.size() && m_Controller->Parameters()[parameter].type == type;
 }
 
 bool Animator::HasParameter(std::string_view name) const { return IndexOf(name) < m_Values.size(); }
@@ -35,30 +32,12 @@ bool Animator::SetTrigger(std::string_view name) { return SetTrigger(IndexOf(nam
 bool Animator::ResetTrigger(std::string_view name) { return ResetTrigger(IndexOf(name)); }
 bool Animator::IsTriggerSet(std::string_view name) const { return IsTriggerSet(IndexOf(name)); }
 
-bool Animator::SetBool(std::size_t parameter, bool value) {
-  if (!IsOfType(parameter, AnimatorParameterType::Bool)) return false;
-  Write(parameter, value ? 1 : 0);
-  return true;
-}
-
 bool Animator::GetBool(std::size_t parameter) const {
   return IsOfType(parameter, AnimatorParameterType::Bool) && m_Values[parameter] != 0;
 }
 
-bool Animator::SetInteger(std::size_t parameter, int value) {
-  if (!IsOfType(parameter, AnimatorParameterType::Int)) return false;
-  Write(parameter, value);
-  return true;
-}
-
 int Animator::GetInteger(std::size_t parameter) const {
   return IsOfType(parameter, AnimatorParameterType::Int) ? m_Values[parameter] : 0;
-}
-
-bool Animator::SetTrigger(std::size_t parameter) {
-  if (!IsOfType(parameter, AnimatorParameterType::Trigger)) return false;
-  Write(parameter, 1);
-  return true;
 }
 
 bool Animator::ResetTrigger(std::size_t parameter) {
@@ -77,11 +56,16 @@ float Animator::NormalizedTime() const {
   return static_cast<float>(m_ClipSeconds / static_cast<double>(m_Controller->States()[m_State].length));
 }
 
-void Animator::Advance(float dt, AnimationEventSink& sink) {
-  const double step = std::isfinite(dt) && dt > 0.0f ? static_cast<double>(dt) : 0.0;
-  m_StateSeconds += step;
-  m_ClipSeconds += step * static_cast<double>(m_Controller->States()[m_State].speed);
-  RaiseEventsPlayed(sink);
+void Animator::TakeStateFigures() {
+  const AnimatorStateDescription& state = m_Controller->States()[m_State];
+  m_StateSpeed = static_cast<double>(state.speed);
+  m_StateRaises = !state.events.empty();
+}
+
+void Animator::AfterClipMoved(AnimationEventSink& sink) {
+  // Most states raise nothing: no loop to count, and the loop count is only kept for
+  // raising (entering a state starts it afresh).
+  if (m_StateRaises) RaiseEventsPlayed(sink);
   if (m_Quiet && m_ClipSeconds < m_QuietUntil) return;
   if (const AnimatorTransition* transition = FindTransition()) {
     Enter(*transition, sink);
@@ -91,17 +75,8 @@ void Animator::Advance(float dt, AnimationEventSink& sink) {
   }
 }
 
-void Animator::Write(std::size_t parameter, int value) {
-  if (m_Values[parameter] == value) return;
-  m_Values[parameter] = value;
-  m_Quiet = false;
-}
-
 void Animator::RaiseEventsPlayed(AnimationEventSink& sink) {
   const AnimatorStateDescription& state = m_Controller->States()[m_State];
-  // Most states raise nothing: no loop to count, and the loop count is only kept for
-  // raising (entering a state starts it afresh).
-  if (state.events.empty()) return;
   const double length = static_cast<double>(state.length);
   if (!state.loop) {
     RaiseEventsUpTo(static_cast<float>(std::min(m_ClipSeconds, length)), sink);
@@ -193,6 +168,7 @@ void Animator::Enter(const AnimatorTransition& transition, AnimationEventSink& s
     if (condition.mode == AnimatorConditionMode::Trigger) m_Values[condition.parameter] = 0;
   }
   m_State = transition.target;
+  TakeStateFigures();
   m_StateSeconds = 0.0;
   m_ClipSeconds = 0.0;
   m_EventLoop = 0;

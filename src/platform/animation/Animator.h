@@ -2,6 +2,7 @@
 
 #include "platform/animation/AnimatorControllerAsset.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -67,12 +68,13 @@ class Animator {
   bool IsTriggerSet(std::string_view name) const;
 
   // The same by index into Controller().Parameters(), without a name lookup.
-  // An index out of range or of another type is ignored in the same way.
-  bool SetBool(std::size_t parameter, bool value);
+  // An index out of range or of another type is ignored in the same way. The
+  // setters are set every frame by many callers, so they are inlined.
+  bool SetBool(std::size_t parameter, bool value) { return Set(parameter, AnimatorParameterType::Bool, value ? 1 : 0); }
   bool GetBool(std::size_t parameter) const;
-  bool SetInteger(std::size_t parameter, int value);
+  bool SetInteger(std::size_t parameter, int value) { return Set(parameter, AnimatorParameterType::Int, value); }
   int GetInteger(std::size_t parameter) const;
-  bool SetTrigger(std::size_t parameter);
+  bool SetTrigger(std::size_t parameter) { return Set(parameter, AnimatorParameterType::Trigger, 1); }
   bool ResetTrigger(std::size_t parameter);
   bool IsTriggerSet(std::size_t parameter) const;
 
@@ -87,8 +89,15 @@ class Animator {
   float NormalizedTime() const;
 
   // Moves time forward by `dt` seconds (negative or not-a-number counts as 0)
-  // and delivers the events raised to `sink`. Does not allocate.
-  void Advance(float dt, AnimationEventSink& sink);
+  // and delivers the events raised to `sink`. Does not allocate. Every animator
+  // advances every frame, and in most frames its state raises nothing and has no
+  // transition to check (see m_Quiet), so that case is inlined.
+  void Advance(float dt, AnimationEventSink& sink) {
+    const double step = std::isfinite(dt) && dt > 0.0f ? static_cast<double>(dt) : 0.0;
+    m_StateSeconds += step;
+    m_ClipSeconds += step * m_StateSpeed;
+    if (m_StateRaises || !(m_Quiet && m_ClipSeconds < m_QuietUntil)) AfterClipMoved(sink);
+  }
 
  private:
   // A step that plays more whole loops than this raises each event at most
@@ -98,7 +107,15 @@ class Animator {
 
   // Index of the named parameter, or one past the last when there is none.
   std::size_t IndexOf(std::string_view name) const;
-  bool IsOfType(std::size_t parameter, AnimatorParameterType type) const;
+  bool IsOfType(std::size_t parameter, AnimatorParameterType type) const {
+    return parameter < m_Values.size() && m_Controller->Parameters()[parameter].type == type;
+  }
+  // Writes value when the parameter is of the type; false (nothing written) otherwise.
+  bool Set(std::size_t parameter, AnimatorParameterType type, int value) {
+    if (!IsOfType(parameter, type)) return false;
+    Write(parameter, value);
+    return true;
+  }
   bool ConditionHolds(const AnimatorCondition& condition) const;
   bool CanTake(const AnimatorTransition& transition, bool fromAnyState) const;
   const AnimatorTransition* FindTransition() const;
@@ -108,14 +125,25 @@ class Animator {
   // state that the clip has not reached yet; infinity when there is none.
   double NextExitSeconds() const;
   // Writes a parameter's value; a new value lets the transitions be checked again.
-  void Write(std::size_t parameter, int value);
+  void Write(std::size_t parameter, int value) {
+    if (m_Values[parameter] == value) return;
+    m_Values[parameter] = value;
+    m_Quiet = false;
+  }
   void Enter(const AnimatorTransition& transition, AnimationEventSink& sink);
+  // Steps 1 to 3 of Advance once the clip has moved: the events played, then the transitions.
+  void AfterClipMoved(AnimationEventSink& sink);
+  // Keeps m_StateSpeed and m_StateRaises for the state now current.
+  void TakeStateFigures();
+  // The events of the current state, which has some, that the clip has played past.
   void RaiseEventsPlayed(AnimationEventSink& sink);
   void RaiseEventsUpTo(float clipTime, AnimationEventSink& sink);
 
   std::shared_ptr<const AnimatorControllerAsset> m_Controller;
   std::vector<int> m_Values;  // one per parameter; bools and triggers are 0 or 1
   std::size_t m_State = 0;
+  double m_StateSpeed = 1.0;   // the current state's speed
+  bool m_StateRaises = false;  // the current state has events
   double m_StateSeconds = 0.0;    // real seconds in the current state
   double m_ClipSeconds = 0.0;     // clip seconds played in the current state, across loops
   std::uint64_t m_EventLoop = 0;  // loop that m_NextEvent belongs to

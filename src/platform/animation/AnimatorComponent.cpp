@@ -57,17 +57,10 @@ bool AnimatorComponent::IsTriggerSet(std::string_view name) const {
 std::optional<std::size_t> AnimatorComponent::FindParameter(std::string_view name) const {
   return m_Animator ? m_Animator->Controller().FindParameter(name) : std::nullopt;
 }
-bool AnimatorComponent::SetBool(std::size_t parameter, bool value) {
-  return m_Animator && m_Animator->SetBool(parameter, value);
-}
 bool AnimatorComponent::GetBool(std::size_t parameter) const { return m_Animator && m_Animator->GetBool(parameter); }
-bool AnimatorComponent::SetInteger(std::size_t parameter, int value) {
-  return m_Animator && m_Animator->SetInteger(parameter, value);
-}
 int AnimatorComponent::GetInteger(std::size_t parameter) const {
   return m_Animator ? m_Animator->GetInteger(parameter) : 0;
 }
-bool AnimatorComponent::SetTrigger(std::size_t parameter) { return m_Animator && m_Animator->SetTrigger(parameter); }
 std::string_view AnimatorComponent::CurrentStateName() const {
   return m_Animator ? std::string_view(m_Animator->CurrentStateName()) : std::string_view();
 }

@@ -63,11 +63,11 @@ class AnimatorComponent : public Component, private AnimationEventSink {
   std::optional<std::size_t> FindParameter(std::string_view name) const;
   // Parameters by index, as engine::Animator: an index out of range or of another
   // type, or no controller yet, is ignored (setters return false, getters false or 0).
-  bool SetBool(std::size_t parameter, bool value);
+  bool SetBool(std::size_t parameter, bool value) { return m_Animator && m_Animator->SetBool(parameter, value); }
   bool GetBool(std::size_t parameter) const;
-  bool SetInteger(std::size_t parameter, int value);
+  bool SetInteger(std::size_t parameter, int value) { return m_Animator && m_Animator->SetInteger(parameter, value); }
   int GetInteger(std::size_t parameter) const;
-  bool SetTrigger(std::size_t parameter);
+  bool SetTrigger(std::size_t parameter) { return m_Animator && m_Animator->SetTrigger(parameter); }
   // Name of the state now playing; valid while this component lives.
   std::string_view CurrentStateName() const;
 

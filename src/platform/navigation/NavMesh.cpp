@@ -81,13 +81,26 @@ NavPolyRef NavMesh::NearestPoly(glm::vec3 point, float* onMesh) const {
   return dtStatusSucceed(status) ? ref : 0;
 }
 
+NavPolyRef NavMesh::NearestPoly(glm::vec3 point, float* onMesh, NavPolyRef guess) const {
+  return IsNearestPoly(guess, point, onMesh) ? guess : NearestPoly(point, onMesh);
+}
+
 bool NavMesh::FindPath(glm::vec3 from, glm::vec3 to, NavPath& out) const {
+  NavPolyRef fromPoly = 0;
+  NavPolyRef toPoly = 0;
+  return FindPath(from, to, out, fromPoly, toPoly);
+}
+
+bool NavMesh::FindPath(glm::vec3 from, glm::vec3 to, NavPath& out, NavPolyRef& fromPoly, NavPolyRef& toPoly) const {
   out.corners.clear();
   float start[3];
   float end[3];
-  const dtPolyRef startRef = NearestPoly(from, start);
-  if (startRef == 0) return false;
-  const dtPolyRef endRef = NearestPoly(to, end);
+  const dtPolyRef startRef = fromPoly = NearestPoly(from, start, fromPoly);
+  if (startRef == 0) {
+    toPoly = 0;
+    return false;
+  }
+  const dtPolyRef endRef = toPoly = NearestPoly(to, end, toPoly);
   if (endRef == 0) return false;
 
   int polyCount = 0;

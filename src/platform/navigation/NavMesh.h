@@ -50,6 +50,11 @@ class NavMesh {
   // needs more polygons than out.MaxPolys(), or when the mesh is empty.
   // Never allocates: all memory comes from `out`.
   bool FindPath(glm::vec3 from, glm::vec3 to, NavPath& out) const;
+  // The same answer as FindPath(from, to, out), bit for bit; fromPoly and toPoly are
+  // guesses at the polygons under the two ends, spared a search each exactly as
+  // PathStart's guess is, and are set to the polygons found (0 for an end off the
+  // mesh, or not looked for because the start was off it).
+  bool FindPath(glm::vec3 from, glm::vec3 to, NavPath& out, NavPolyRef& fromPoly, NavPolyRef& toPoly) const;
 
   // Sets start to the first corner FindPath(point, point, ...) would give (the
   // nearest point on the mesh, kept inside its polygon's edges) and returns true;
@@ -90,6 +95,8 @@ class NavMesh {
 
   // Nearest polygon within the extents; 0 when there is none. `onMesh` is set only then.
   NavPolyRef NearestPoly(glm::vec3 point, float* onMesh) const;
+  // NearestPoly(point, onMesh), spared the search where IsNearestPoly(guess, ...) holds.
+  NavPolyRef NearestPoly(glm::vec3 point, float* onMesh, NavPolyRef guess) const;
   // True when `guess` is certainly what NearestPoly(point, ...) returns, and then
   // sets onMesh as it would; false (onMesh unspecified) when that is not certain.
   bool IsNearestPoly(NavPolyRef guess, glm::vec3 point, float* onMesh) const;

@@ -46,6 +46,9 @@ class NavMeshSurface final : public Component {
 
   // See NavMesh::FindPath; false (no corners) before a build and on an empty mesh.
   bool FindPath(Vec3 from, Vec3 to, NavPath& out) const { return m_Mesh.FindPath(from, to, out); }
+  bool FindPath(Vec3 from, Vec3 to, NavPath& out, NavPolyRef& fromPoly, NavPolyRef& toPoly) const {
+    return m_Mesh.FindPath(from, to, out, fromPoly, toPoly);
+  }
   // See NavMesh::PathStart.
   bool PathStart(Vec3 point, Vec3& start) const { return m_Mesh.PathStart(point, start); }
   bool PathStart(Vec3 point, Vec3& start, NavPolyRef& poly) const { return m_Mesh.PathStart(point, start, poly); }

@@ -42,47 +42,107 @@ class ShapeChecker {
   uint64_t m_UserData;
 };
 
-std::unique_ptr<btConvexInternalShape> MakeBox(glm::vec3 halfExtents) {
-  auto box = std::make_unique<btBoxShape>(bullet::ToBt(halfExtents));
-  // A Bullet box keeps its margin inside its faces; a thin box needs a thin margin.
+// A Bullet box keeps its margin inside its faces; a thin box needs a thin margin.
+void SetBoxMargin(btBoxShape& box, glm::vec3 halfExtents) {
   const float thinnest = std::min({halfExtents.x, halfExtents.y, halfExtents.z});
-  box->setMargin(std::min(kBoxMargin, 0.5f * thinnest));
-  return box;
+  box.setMargin(std::min(kBoxMargin, 0.5f * thinnest));
 }
 
-}  // namespace
+// A collider's shape checked and sized in metres, ready to be made.
+struct SizedShape {
+  ShapeKind kind = ShapeKind::Box;
+  glm::vec3 halfExtents{0.0f};  // Box
+  float radius = 0.0f;          // Sphere, Capsule
+  float straight = 0.0f;        // Capsule: the straight part between the caps, as Bullet measures it
+  glm::vec3 centre{0.0f};
+};
 
-BuiltShape BuildColliderShape(const ColliderShape& shape, glm::vec3 scale, uint64_t userData) {
+SizedShape Size(const ColliderShape& shape, glm::vec3 scale, uint64_t userData) {
   const ShapeChecker check(userData);
   const glm::vec3 size = glm::abs(check.Finite(scale, "scale"));
   const float roundScale = std::max({size.x, size.y, size.z});
 
-  BuiltShape built;
-  built.centre = check.Finite(shape.centre, "shape centre") * scale;
+  SizedShape sized;
+  sized.kind = shape.kind;
+  sized.centre = check.Finite(shape.centre, "shape centre") * scale;
   switch (shape.kind) {
-    case ShapeKind::Box: {
-      const glm::vec3 halfExtents = check.Finite(shape.halfExtents, "box half extents") * size;
-      check.Positive(halfExtents.x, "box half extent x (after scale)");
-      check.Positive(halfExtents.y, "box half extent y (after scale)");
-      check.Positive(halfExtents.z, "box half extent z (after scale)");
-      built.shape = MakeBox(halfExtents);
+    case ShapeKind::Box:
+      sized.halfExtents = check.Finite(shape.halfExtents, "box half extents") * size;
+      check.Positive(sized.halfExtents.x, "box half extent x (after scale)");
+      check.Positive(sized.halfExtents.y, "box half extent y (after scale)");
+      check.Positive(sized.halfExtents.z, "box half extent z (after scale)");
       break;
-    }
     case ShapeKind::Sphere:
-      built.shape =
-          std::make_unique<btSphereShape>(check.Positive(shape.radius * roundScale, "sphere radius (after scale)"));
+      sized.radius = check.Positive(shape.radius * roundScale, "sphere radius (after scale)");
       break;
     case ShapeKind::Capsule: {
-      const float radius = check.Positive(shape.radius * roundScale, "capsule radius (after scale)");
+      sized.radius = check.Positive(shape.radius * roundScale, "capsule radius (after scale)");
       const float height = check.Finite(shape.height, "capsule height") * roundScale;
-      // Bullet measures only the straight part between the two caps.
-      built.shape = std::make_unique<btCapsuleShape>(radius, std::max(0.0f, height - 2.0f * radius));
+      sized.straight = std::max(0.0f, height - 2.0f * sized.radius);
       break;
     }
     default:
       check.Fail("shape kind", "is unknown: " + std::to_string(static_cast<int>(shape.kind)));
   }
+  return sized;
+}
+
+// Gives `to` the size of `from`, a shape of the same kind, as Bullet holds it.
+void TakeSize(btConvexInternalShape& to, const btConvexInternalShape& from) {
+  to.setImplicitShapeDimensions(from.getImplicitShapeDimensions());
+  // Bullet's box adjusts its dimensions to a new margin: the margin alone is taken here.
+  to.btConvexInternalShape::setMargin(from.getMargin());
+}
+
+}  // namespace
+
+BuiltShape BuildColliderShape(const ColliderShape& shape, glm::vec3 scale, uint64_t userData) {
+  const SizedShape sized = Size(shape, scale, userData);
+  BuiltShape built;
+  built.centre = sized.centre;
+  switch (sized.kind) {
+    case ShapeKind::Box: {
+      auto box = std::make_unique<btBoxShape>(bullet::ToBt(sized.halfExtents));
+      SetBoxMargin(*box, sized.halfExtents);
+      built.shape = std::move(box);
+      break;
+    }
+    case ShapeKind::Sphere:
+      built.shape = std::make_unique<btSphereShape>(sized.radius);
+      break;
+    case ShapeKind::Capsule:
+      built.shape = std::make_unique<btCapsuleShape>(sized.radius, sized.straight);
+      break;
+  }
   return built;
+}
+
+std::optional<glm::vec3> ResizeColliderShape(btConvexInternalShape& existing, const ColliderShape& shape,
+                                             glm::vec3 scale, uint64_t userData) {
+  const SizedShape sized = Size(shape, scale, userData);
+  // Sized as a new shape is, on the stack, so that the size taken is the new one's to the bit.
+  switch (sized.kind) {
+    case ShapeKind::Box: {
+      if (existing.getShapeType() != BOX_SHAPE_PROXYTYPE) return std::nullopt;
+      btBoxShape box(bullet::ToBt(sized.halfExtents));
+      SetBoxMargin(box, sized.halfExtents);
+      TakeSize(existing, box);
+      break;
+    }
+    case ShapeKind::Sphere: {
+      if (existing.getShapeType() != SPHERE_SHAPE_PROXYTYPE) return std::nullopt;
+      const btSphereShape sphere(sized.radius);
+      TakeSize(existing, sphere);
+      break;
+    }
+    case ShapeKind::Capsule: {
+      if (existing.getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return std::nullopt;
+      const btCapsuleShape capsule(sized.radius, sized.straight);
+      TakeSize(existing, capsule);
+      break;
+    }
+  }
+  return sized.centre;
 }
 
 }  // namespace engine

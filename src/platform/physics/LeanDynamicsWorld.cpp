@@ -27,4 +27,35 @@ void LeanDynamicsWorld::createPredictiveContacts(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(btScalar(1));
 }
 
+void LeanDynamicsWorld::updateAabbs() {
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject& object = *m_collisionObjects[i];
+    if (!m_forceUpdateAllAabbs && !object.isActive()) continue;
+    // As btCollisionWorld::updateSingleAabb, which would take the same box twice for a
+    // body whose interpolation transform is its world transform.
+    const btCollisionShape& shape = *object.getCollisionShape();
+    btVector3 low;
+    btVector3 high;
+    shape.getAabb(object.getWorldTransform(), low, high);
+    low -= threshold;
+    high += threshold;
+    if (getDispatchInfo().m_useContinuous && object.getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+        !object.isStaticOrKinematicObject() && !(object.getInterpolationWorldTransform() == object.getWorldTransform())) {
+      btVector3 sweptLow;
+      btVector3 sweptHigh;
+      shape.getAabb(object.getInterpolationWorldTransform(), sweptLow, sweptHigh);
+      sweptLow -= threshold;
+      sweptHigh += threshold;
+      low.setMin(sweptLow);
+      high.setMax(sweptHigh);
+    }
+    if (object.isStaticObject() || (high - low).length2() < btScalar(1e12)) {
+      m_broadphasePairCache->setAabb(object.getBroadphaseHandle(), low, high, m_dispatcher1);
+    } else {
+      updateSingleAabb(&object);  // Bullet's own handling of a body grown out of all bounds
+    }
+  }
+}
+
 }  // namespace engine

@@ -13,6 +13,8 @@ namespace engine {
 // - a sleeping body's motion is not predicted: it has no velocity, and the
 //   prediction is read only while the body is awake (a body woken is predicted again
 //   before it moves);
+// - a moving body whose predicted place is where it is (it does not move) takes its
+//   bounds for the broadphase once, not twice (once more for the swept box, the same);
 // - without continuous collision (no body has a motion threshold) the pass that would
 //   make predictive contacts only resets hit fractions, not predicting every body's
 //   motion a second time to throw it away.
@@ -20,6 +22,8 @@ ATTRIBUTE_ALIGNED16(class) LeanDynamicsWorld final : public btDiscreteDynamicsWo
  public:
   BT_DECLARE_ALIGNED_ALLOCATOR();
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void updateAabbs() override;
 
  protected:
   void predictUnconstraintMotion(btScalar timeStep) override;

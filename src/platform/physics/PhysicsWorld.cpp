@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/CapsuleBoxContact.h"
 #include "platform/physics/ColliderShapeBuilder.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/LeanDynamicsWorld.h"
@@ -65,6 +66,16 @@ class SettlingBroadphase final : public btDbvtBroadphase {
   }
 };
 
+// Room for 1024 contact manifolds and as many pair algorithms at once, for all the
+// worlds sharing the pools: a 40-level campaign needs about 220 of each at most.
+// Bullet's 4096 of each cost their setting-up (and some megabytes) for nothing.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  return info;
+}
+
 }  // namespace
 
 // Bullet's collision configuration: the pools and the stateless routines that pick
@@ -72,7 +83,7 @@ class SettlingBroadphase final : public btDbvtBroadphase {
 // hands out heap memory instead.
 class PhysicsPools {
  public:
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{PoolSizes()};
 };
 
 namespace {
@@ -196,13 +207,48 @@ struct PhysicsWorld::State {
     }
   }
 
+  // The wakes of the bodies the step's moves placed, in one walk over the movable
+  // bodies: the same bodies wake as by a walk after each placement. A body not placed
+  // keeps its broadphase box through the moves, and one placed was woken by its own
+  // placement (waking is the same however often it happens); a box that meets none of
+  // the boxes' common bounds meets none of them.
+  void WakeWithinAny(const std::vector<Bounds>& boxes) {
+    if (boxes.empty()) return;
+    const btScalar inf = std::numeric_limits<btScalar>::infinity();
+    Bounds all{btVector3(inf, inf, inf), btVector3(-inf, -inf, -inf)};
+    for (const Bounds& box : boxes) {
+      all.low.setMin(box.low);
+      all.high.setMax(box.high);
+    }
+    const btAlignedObjectArray<btRigidBody*>& movable = world.getNonStaticRigidBodies();
+    for (int i = 0; i < movable.size(); ++i) {
+      btRigidBody* other = movable[i];
+      const btDbvtVolume& leaf = static_cast<const btDbvtProxy*>(other->getBroadphaseHandle())->leaf->volume;
+      if (!Meets(leaf, all)) continue;
+      for (const Bounds& box : boxes) {
+        if (Meets(leaf, box)) {
+          other->activate(true);
+          break;
+        }
+      }
+    }
+  }
+
+  // The test Bullet's Intersect makes of a leaf's box and a box given by its corners.
+  static bool Meets(const btDbvtVolume& leaf, const Bounds& box) {
+    const btVector3& low = leaf.Mins();
+    const btVector3& high = leaf.Maxs();
+    return low.x() <= box.high.x() && high.x() >= box.low.x() && low.y() <= box.high.y() &&
+           high.y() >= box.low.y() && low.z() <= box.high.z() && high.z() >= box.low.z();
+  }
+
   // Gives the broadphase the bounds of a body just placed (its interpolation
-  // transform set to its world transform), as btCollisionWorld::updateSingleAabb does,
-  // and wakes what its volume met before (when given) and what it meets now, in one
-  // query over both: the wake is the costliest part of moving a body. The shape's
+  // transform set to its world transform), as btCollisionWorld::updateSingleAabb does.
+  // Returns the box its placement must wake (what its volume met before, when given,
+  // and what it meets now): the wake is the costliest part of moving a body. The shape's
   // bounds are taken once for both, where Bullet's update alone would take them
   // twice for a dynamic body (once more for its sweep, the same bounds here).
-  void PlaceInBroadphase(btRigidBody& body, std::optional<Bounds> before) {
+  std::optional<Bounds> PlaceInBroadphase(btRigidBody& body, std::optional<Bounds> before) {
     const Bounds now = BoundsOf(body);
     const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     const btVector3 boundsLow = now.low - margin;
@@ -213,10 +259,11 @@ struct PhysicsWorld::State {
       world.updateSingleAabb(&body);  // Bullet's own handling of a body grown out of all bounds
     }
     if (!body.isStaticObject()) body.activate(true);
-    if (!before) return;
-    before->low.setMin(now.low);
-    before->high.setMax(now.high);
-    WakeWithin(body, before->low, before->high);
+    if (before) {
+      before->low.setMin(now.low);
+      before->high.setMax(now.high);
+    }
+    return before;
   }
 
   // The body's transform for a collider origin: the body sits at the shape centre.
@@ -231,12 +278,19 @@ struct PhysicsWorld::State {
   }
 
   void Teleport(Slot& slot, glm::vec3 position, const glm::quat& rotation) {
+    if (const std::optional<Bounds> wake = Place(slot, position, rotation)) {
+      WakeWithin(*slot.body, wake->low, wake->high);
+    }
+  }
+
+  // Teleport without its wake; returns the box to wake, if any.
+  std::optional<Bounds> Place(Slot& slot, glm::vec3 position, const glm::quat& rotation) {
     btRigidBody& body = *slot.body;
     const btTransform transform = BodyTransform(slot.centre, position, rotation);
     if (!slot.enabled) {
       body.setWorldTransform(transform);
       body.setInterpolationWorldTransform(transform);
-      return;
+      return std::nullopt;
     }
     // Sleeping pairs are not re-examined: wake what the collider leaves and
     // what it reaches, so that their contacts end or begin at the next step
@@ -246,29 +300,35 @@ struct PhysicsWorld::State {
     if (!(transform == body.getWorldTransform())) before = BoundsOf(body);
     body.setWorldTransform(transform);
     body.setInterpolationWorldTransform(transform);  // a kinematic teleport implies no velocity
-    PlaceInBroadphase(body, before);
+    return PlaceInBroadphase(body, before);
   }
 
   void ApplyPendingMoves() {
+    wakes.clear();
     for (ColliderId id : movesQueued) {
       Slot* slot = Find(id);
       if (slot == nullptr) continue;
       const PendingMove move = slot->move;
       slot->move = PendingMove{};
       if (!move.hasPosition && !move.hasRotation) continue;  // overridden by a teleport
-      const ColliderTransform now = ColliderTransformOf(*slot);
-      const glm::vec3 position = move.hasPosition ? move.position : now.position;
-      const glm::quat rotation = move.hasRotation ? move.rotation : now.rotation;
+      glm::vec3 position = move.position;
+      glm::quat rotation = move.rotation;
+      if (!move.hasPosition || !move.hasRotation) {
+        const ColliderTransform now = ColliderTransformOf(*slot);
+        if (!move.hasPosition) position = now.position;
+        if (!move.hasRotation) rotation = now.rotation;
+      }
       if (slot->motion == MotionType::Kinematic && slot->enabled) {
         // Bullet derives the kinematic velocity from the last saved transform
         // to this one, so the body sweeps to its target and pushes what it meets.
         slot->body->setWorldTransform(BodyTransform(slot->centre, position, rotation));
         slot->body->activate(true);
-      } else {
-        Teleport(*slot, position, rotation);
+      } else if (const std::optional<Bounds> wake = Place(*slot, position, rotation)) {
+        wakes.push_back(*wake);
       }
     }
     movesQueued.clear();
+    WakeWithinAny(wakes);
   }
 
   void QueueMove(ColliderId id, Slot& slot) {
@@ -327,6 +387,7 @@ struct PhysicsWorld::State {
   explicit State(std::shared_ptr<PhysicsPools> shared)
       : pools(shared ? std::move(shared) : PhysicsWorld::MakePools()) {
     world.setGravity(ToBt(kDefaultGravity));
+    UseCapsuleBoxContacts(dispatcher);
     // Sleeping and static bodies keep their bounds; the few calls that move
     // them refresh their bounds themselves.
     world.setForceUpdateAllAabbs(false);
@@ -349,6 +410,7 @@ struct PhysicsWorld::State {
   std::vector<uint64_t> userData;
   std::vector<uint32_t> freeSlots;
   std::vector<ColliderId> movesQueued;
+  std::vector<Bounds> wakes;  // of the moves being applied
   std::vector<uint64_t> awake;  // userData of the dynamic bodies awake after the last step
   ContactTracker contacts;
 };
@@ -448,18 +510,27 @@ bool PhysicsWorld::SetShape(ColliderId id, const ColliderShape& shape, glm::vec3
 bool PhysicsWorld::Reshape(ColliderId id, const ColliderShape& shape, glm::vec3 scale, ColliderTransform origin) {
   State& state = *m_State;
   State::Slot* slot = state.Find(id);
-  BuiltShape built = BuildColliderShape(shape, scale, state.userData[id.index]);
+  if (slot == nullptr) return false;
   btRigidBody& body = *slot->body;
   const State::Bounds before = State::BoundsOf(body);
-  body.setCollisionShape(built.shape.get());
+  // A shape of the kind asked for is resized where it is (a shrinking arena resizes its
+  // walls at every step); only a change of kind makes a new one.
+  if (const std::optional<glm::vec3> centre =
+          ResizeColliderShape(*slot->shape, shape, scale, state.userData[id.index])) {
+    slot->centre = *centre;
+    body.setCollisionShape(slot->shape.get());  // tells Bullet the shape changed
+  } else {
+    BuiltShape built = BuildColliderShape(shape, scale, state.userData[id.index]);
+    body.setCollisionShape(built.shape.get());
+    slot->shape = std::move(built.shape);
+    slot->centre = built.centre;
+  }
   if (slot->motion == MotionType::Dynamic) {
     btVector3 inertia(0, 0, 0);
-    built.shape->calculateLocalInertia(slot->mass, inertia);
+    slot->shape->calculateLocalInertia(slot->mass, inertia);
     body.setMassProps(slot->mass, inertia);
     body.updateInertiaTensor();
   }
-  slot->shape = std::move(built.shape);
-  slot->centre = built.centre;
   const btTransform transform = State::BodyTransform(slot->centre, origin.position, origin.rotation);
   body.setWorldTransform(transform);
   body.setInterpolationWorldTransform(transform);
@@ -468,7 +539,8 @@ bool PhysicsWorld::Reshape(ColliderId id, const ColliderShape& shape, glm::vec3 
   // on the next step, so a pair that still touches goes on touching.
   state.world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(),
                                                                              &state.dispatcher);
-  state.PlaceInBroadphase(body, before);
+  const State::Bounds wake = *state.PlaceInBroadphase(body, before);
+  state.WakeWithin(body, wake.low, wake.high);
   return true;
 }
 

@@ -284,5 +284,53 @@ TEST(NavMeshPath, PathStartWithAGuessGivesTheSearchsAnswerBitForBit) {
   }
 }
 
+// A path asked for with guesses at its ends' polygons is the path asked for without,
+// corner for corner to the bit: a crowd walking across polygon edges towards a target
+// that stays put, then moves, each carrying its last polygons; guesses of polygons not
+// under the ends, and of none of this mesh; ends off the mesh and not finite.
+TEST(NavMeshPath, FindPathWithGuessesGivesThePlainAnswerBitForBit) {
+  const NavMesh mesh = FieldWithBox();
+  ASSERT_FALSE(mesh.IsEmpty());
+  const dtMeshTile* tile = mesh.DetourMesh()->getTile(0);
+  const NavPolyRef base = mesh.DetourMesh()->getPolyRefBase(tile);
+  NavPath plain;
+  NavPath guessed;
+  int found = 0;
+  auto expectSame = [&](glm::vec3 from, glm::vec3 to, NavPolyRef& fromPoly, NavPolyRef& toPoly) {
+    const bool plainFound = mesh.FindPath(from, to, plain);
+    ASSERT_EQ(mesh.FindPath(from, to, guessed, fromPoly, toPoly), plainFound)
+        << from.x << " " << from.z << " to " << to.x << " " << to.z;
+    ASSERT_EQ(guessed.corners.size(), plain.corners.size());
+    EXPECT_EQ(std::memcmp(guessed.corners.data(), plain.corners.data(), plain.corners.size() * sizeof(glm::vec3)), 0)
+        << from.x << " " << from.z << " to " << to.x << " " << to.z;
+    found += plainFound ? 1 : 0;
+  };
+  const glm::vec3 targets[] = {{-6.0f, 0.0f, 5.0f}, {2.5f, 0.1f, -2.7f}, {9.0f, 0.0f, 9.0f}, {0.0f, 0.0f, 0.0f}};
+  NavPolyRef fromPoly = 0;
+  NavPolyRef toPoly = 0;
+  for (const glm::vec3& target : targets) {
+    for (float t = -11.0f; t <= 11.0f; t += 0.05f) {
+      const glm::vec3 from(t, 0.2f * std::sin(2.0f * t), 0.6f * t - 1.0f);
+      expectSame(from, target, fromPoly, toPoly);
+    }
+  }
+  for (int p = 0; p <= tile->header->polyCount; ++p) {
+    const NavPolyRef guess = p == 0 ? ~NavPolyRef{0} : base | static_cast<NavPolyRef>(p - 1);
+    for (const glm::vec3& target : targets) {
+      NavPolyRef a = guess;
+      NavPolyRef b = guess;
+      expectSame({-7.0f, 0.0f, -7.5f}, target, a, b);
+    }
+  }
+  NavPolyRef a = 0;
+  NavPolyRef b = 0;
+  expectSame({0.0f, kNaN, 3.0f}, targets[0], a, b);
+  EXPECT_EQ(a, 0u);
+  expectSame({-6.0f, 0.0f, 5.0f}, {kInf, 0.0f, 0.0f}, a, b);
+  EXPECT_EQ(b, 0u);
+  expectSame({-6.0f, 0.0f, 5.0f}, {40.0f, 0.0f, 0.0f}, a, b);
+  EXPECT_GT(found, 1000);
+}
+
 }  // namespace
 }  // namespace engine

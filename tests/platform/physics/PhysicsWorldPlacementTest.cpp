@@ -148,5 +148,57 @@ TEST(PhysicsWorldPlacement, AColliderHeldStillMeetsWhatComesAndWhereItGoes) {
   EXPECT_EQ(world.Events().front().type, ContactEventType::CollisionEnter);
 }
 
+// Dynamic bodies moved by MovePosition are placed at the start of the step, one after
+// another; what their old and new places meet wakes exactly as if each had been
+// teleported in turn just before the step, and a sleeping body far from them all stays
+// asleep. One body arrives beside the place another one left in the same step.
+TEST(PhysicsWorldPlacement, MovesAtTheStepWakeWhatTeleportsInTurnWould) {
+  struct Scene {
+    PhysicsWorld world;
+    std::vector<ColliderId> movers;
+    std::vector<ColliderId> sleepers;
+  };
+  Scene moved;
+  Scene teleported;
+  for (Scene* scene : {&moved, &teleported}) {
+    PhysicsWorld& world = scene->world;
+    world.AddCollider(Ground(1));
+    scene->movers = {world.AddCollider(Box(MotionType::Dynamic, glm::vec3(-6.0f, 0.5f, 0.0f), glm::vec3(0.5f), 2)),
+                     world.AddCollider(Box(MotionType::Dynamic, glm::vec3(6.0f, 0.5f, 0.0f), glm::vec3(0.5f), 3))};
+    scene->sleepers = {
+        world.AddCollider(Box(MotionType::Dynamic, glm::vec3(-4.98f, 0.5f, 0.0f), glm::vec3(0.5f), 4)),  // beside the first's old place
+        world.AddCollider(Box(MotionType::Dynamic, glm::vec3(1.02f, 0.5f, 3.0f), glm::vec3(0.5f), 5)),   // beside its new place
+        world.AddCollider(Box(MotionType::Dynamic, glm::vec3(7.02f, 0.5f, 0.0f), glm::vec3(0.5f), 6)),   // beside the second's old place
+        world.AddCollider(Box(MotionType::Dynamic, glm::vec3(20.0f, 0.5f, 20.0f), glm::vec3(0.5f), 7))}; // far from all
+    StepMany(world, 300);
+    for (const ColliderId id : scene->sleepers) ASSERT_TRUE(world.IsAsleep(id));
+  }
+  const std::vector<glm::vec3> targets{glm::vec3(0.0f, 0.5f, 3.0f), glm::vec3(-6.0f, 0.5f, 1.04f)};
+  for (size_t i = 0; i < targets.size(); ++i) {
+    moved.world.MovePosition(moved.movers[i], targets[i]);
+    moved.world.MoveRotation(moved.movers[i], kIdentity);
+    teleported.world.SetTransform(teleported.movers[i], targets[i], kIdentity);
+  }
+  moved.world.Step(kStep);
+  teleported.world.Step(kStep);
+
+  EXPECT_FALSE(moved.world.IsAsleep(moved.sleepers[0]));
+  EXPECT_FALSE(moved.world.IsAsleep(moved.sleepers[1]));
+  EXPECT_FALSE(moved.world.IsAsleep(moved.sleepers[2]));
+  EXPECT_TRUE(moved.world.IsAsleep(moved.sleepers[3]));
+  for (int step = 0; step < 90; ++step) {
+    for (size_t i = 0; i < moved.sleepers.size(); ++i) {
+      const ColliderId a = moved.sleepers[i];
+      const ColliderId b = teleported.sleepers[i];
+      EXPECT_EQ(moved.world.IsAsleep(a), teleported.world.IsAsleep(b)) << "sleeper " << i << ", step " << step;
+      EXPECT_EQ(moved.world.GetTransform(a)->position, teleported.world.GetTransform(b)->position)
+          << "sleeper " << i << ", step " << step;
+    }
+    ASSERT_EQ(moved.world.Events().size(), teleported.world.Events().size()) << "step " << step;
+    moved.world.Step(kStep);
+    teleported.world.Step(kStep);
+  }
+}
+
 }  // namespace
 }  // namespace engine
