@@ -183,6 +183,28 @@ TEST_P(PhysicsBodyUnderBody, EndsWhereTheSimulationLeftIt) {
 INSTANTIATE_TEST_SUITE_P(InAPlaceLeftOrNew, PhysicsBodyUnderBody, ::testing::Bool(),
                          [](const auto& c) { return std::string(c.param ? "InThePlaceOfOneThatLeft" : "New"); });
 
+// A body the step did not move (awake, but still to the last bit) under a body the
+// step moved: the move above must not carry its object along, now or at later steps.
+TEST_F(PhysicsTransformSync, StillBodyUnderAMovedBodyStaysWhereTheSimulationLeftIt) {
+  Physics().World().SetGravity(Vec3(0.0f));
+  GameObject* parent = app.Scene().CreateObject("parent");
+  parent->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+  auto* parentBody = parent->AddComponent<engine::Rigidbody>();
+  GameObject* child = app.Scene().CreateObject("child", parent);
+  child->SetLocalPosition(Vec3(0, 0, 10));
+  child->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+  auto* childBody = child->AddComponent<engine::Rigidbody>();
+  app.Frames(1, kStep);
+  parentBody->MovePosition(Vec3(-5, 0, 0));
+  app.Frames(1, kStep);
+  EXPECT_NEAR(parent->Position().x, -5.0f, 1e-4f);
+  EXPECT_NEAR(child->Position().x, 0.0f, 1e-4f);
+  EXPECT_NEAR(child->Position().z, 10.0f, 1e-4f);
+  app.Frames(2, kStep);
+  EXPECT_NEAR(child->Position().x, 0.0f, 1e-4f);
+  EXPECT_NEAR(childBody->Velocity().x, 0.0f, 1e-6f);
+}
+
 // A scale set at run time, on the collider's object or on a parent above it,
 // reaches the world's shape at the next step (the box is 1 m, 10 m down +z).
 struct ScaleCase {
