@@ -421,6 +421,17 @@ void PhysicsSystem::CarryContactsBefore(const ContactEvent& event) {
   }
 }
 
+namespace {
+// A stay as a quick stay tells it: the Collision kept with the pair.
+[[gnu::always_inline]] inline void TellStay(Component& hearer, ContactEventType type, const Collision& told) {
+  if (type == ContactEventType::TriggerStay) {
+    hearer.OnTriggerStay(*told.collider);
+  } else {
+    hearer.OnCollisionStay(told);
+  }
+}
+}  // namespace
+
 // Inline in the loop below: per side it costs a few loads and the hook's call.
 [[gnu::always_inline]] inline bool PhysicsSystem::StayQuickly(const Contact& contact, const ContactEvent& event,
                                                               bool towardsB, uint64_t departures, uint64_t& changes) {
@@ -434,17 +445,43 @@ void PhysicsSystem::CarryContactsBefore(const ContactEvent& event) {
   if (towardsB && m_Departures != departures &&
       (slot.generation != receiver.generation || m_Slots[other.index].generation != other.generation))
     return true;
-  if (slot.quickChanges != changes) [[unlikely]] return false;
+  if (slot.quickChanges != changes) [[unlikely]] {
+    if (slot.quickBodyChanges != changes) return false;
+    return StayWithBodyQuickly(contact, event, towardsB, departures, changes);
+  }
   Component* const hearer = slot.quickHearer;
   if (!hearer) return true;
-  if (event.type == ContactEventType::TriggerStay) {
-    hearer->OnTriggerStay(*told.collider);
-  } else {
-    hearer->OnCollisionStay(told);
-  }
+  TellStay(*hearer, event.type, told);
   if (ComponentChanges() != changes) [[unlikely]] {
-    // The receiver's object as the other side is told of it: its slot may have gone.
-    HearOnAfter(*(towardsB ? contact.toA : contact.toB).gameObject, *hearer, receiver, other, event, towardsB);
+    HearOnAfter(*hearer, receiver, other, event, towardsB, false);
+    changes = ComponentChanges();
+  }
+  return true;
+}
+
+bool PhysicsSystem::StayWithBodyQuickly(const Contact& contact, const ContactEvent& event, bool towardsB,
+                                        uint64_t departures, uint64_t& changes) {
+  const SlotKey& receiver = towardsB ? contact.slotB : contact.slotA;
+  const SlotKey& other = towardsB ? contact.slotA : contact.slotB;
+  const Collision& told = towardsB ? contact.toB : contact.toA;
+  const Slot& slot = m_Slots[receiver.index];
+  // Both read before any hook (a hook may add colliders, and the slots with them).
+  Component* const hearer = slot.quickHearer;
+  Component* const bodyHearer = slot.quickBodyHearer;
+  if (hearer) {
+    TellStay(*hearer, event.type, told);
+    if (ComponentChanges() != changes) {
+      HearOnAfter(*hearer, receiver, other, event, towardsB, true);
+      changes = ComponentChanges();
+      return true;
+    }
+  }
+  if (!bodyHearer) return true;
+  // The hook above may have made a side leave without changing components (a collider rebuilt).
+  if (hearer && m_Departures != departures && (!IsCurrent(receiver) || !IsCurrent(other))) return true;
+  TellStay(*bodyHearer, event.type, told);
+  if (ComponentChanges() != changes) {
+    HearOnAfter(*bodyHearer, receiver, other, event, towardsB, false);
     changes = ComponentChanges();
   }
   return true;
@@ -457,10 +494,17 @@ void PhysicsSystem::PlaceContact(Contact& contact, Vec3 point, Vec3 normal) {
   contact.toB.normal = -normal;
 }
 
-void PhysicsSystem::HearOnAfter(GameObject& object, const Component& heard, SlotKey receiver, SlotKey other,
-                                const ContactEvent& event, bool towardsB) {
-  CallOnFrom(object, IndexAfter(object, heard), SideOf(receiver), SideOf(other), event.type, event.point,
-             towardsB ? -event.normal : event.normal);
+void PhysicsSystem::HearOnAfter(const Component& heard, SlotKey receiver, SlotKey other, const ContactEvent& event,
+                                bool towardsB, bool withBody) {
+  // The hearer's object stays in memory until the end of the frame, even if the hook destroyed it.
+  GameObject& object = heard.Owner();
+  const Vec3 normal = towardsB ? -event.normal : event.normal;
+  CallOnFrom(object, IndexAfter(object, heard), SideOf(receiver), SideOf(other), event.type, event.point, normal);
+  // As Deliver goes on: a receiver still in the world is told on its body's object too.
+  if (!withBody || !IsCurrent(receiver)) return;
+  const Side side = SideOf(receiver);
+  if (GameObject* bodyObject = side.bodyObject.Get())
+    CallOn(*bodyObject, true, side, SideOf(other), event.type, event.point, normal);
 }
 
 void PhysicsSystem::DeliverEvents() {
@@ -591,6 +635,29 @@ void PhysicsSystem::Gather(const GameObject& object, Hearers& hearers, std::vect
   }
 }
 
+void PhysicsSystem::SetQuick(uint32_t index, uint64_t changes) {
+  Slot& slot = m_Slots[index];
+  const SlotRest& rest = m_SlotRests[index];
+  const bool hasBody = static_cast<bool>(rest.bodyObject);
+  const auto few = [changes](const Hearers& hearers) { return hearers.changes == changes && hearers.count <= 1; };
+  slot.quickChanges = Hearers::kStale;
+  slot.quickBodyChanges = Hearers::kStale;
+  slot.quickHearer = nullptr;
+  slot.quickBodyHearer = nullptr;
+  // Only lists gathered at this count name live components.
+  if (!few(rest.hearers) || (hasBody && !few(rest.bodyHearers))) return;
+  const auto hearing = [](const Hearers& hearers) {
+    return hearers.count == 1 && hearers.first->IsActiveAndEnabled() ? hearers.first : nullptr;
+  };
+  slot.quickHearer = hearing(rest.hearers);
+  if (hasBody) {
+    slot.quickBodyChanges = changes;
+    slot.quickBodyHearer = hearing(rest.bodyHearers);
+  } else {
+    slot.quickChanges = changes;
+  }
+}
+
 size_t PhysicsSystem::IndexAfter(const GameObject& object, const Component& heard) {
   // An object's components are in creation order, which a component destroyed
   // by a hook still carries (it stays in memory until the end of the frame), so
@@ -613,20 +680,18 @@ void PhysicsSystem::CallOn(GameObject& object, bool bodySide, const Side& receiv
     const uint32_t index = receiver.key->index;
     {
       SlotRest& rest = m_SlotRests[index];
-      Hearers& hearers = bodySide ? rest.bodyHearers : m_Slots[index].hearers;
+      Hearers& hearers = bodySide ? rest.bodyHearers : rest.hearers;
       if (hearers.changes != changes) {
         Gather(object, hearers, bodySide ? rest.moreBodyHearers : rest.moreHearers, changes);
-        if (!bodySide) {
-          Slot& slot = m_Slots[index];
-          slot.quickChanges = hearers.count <= 1 && !rest.bodyObject ? changes : Hearers::kStale;
-          slot.quickHearer = hearers.count == 1 && hearers.first->IsActiveAndEnabled() ? hearers.first : nullptr;
-        }
+        SetQuick(index, changes);
       }
     }
     for (uint32_t k = 0;; ++k) {
+      // A hook may have made the receiver leave: its record is cleared then, or another's.
+      if (k > 0 && !IsLive(receiver)) return;
       // Re-read each time: a hook may add colliders, and the slots with them.
       const SlotRest& rest = m_SlotRests[index];
-      const Hearers& hearers = bodySide ? rest.bodyHearers : m_Slots[index].hearers;
+      const Hearers& hearers = bodySide ? rest.bodyHearers : rest.hearers;
       if (k == hearers.count) return;
       Component& hearer = k == 0 ? *hearers.first : *(bodySide ? rest.moreBodyHearers : rest.moreHearers)[k - 1];
       if (hearer.IsActiveAndEnabled()) {

@@ -87,14 +87,18 @@ class PhysicsSystem final : public SceneSystem {
     GameObject* object = nullptr;  // the collider's object
     uint32_t generation = 1;
     uint32_t nextOnObject = kNoSlot;  // the next slot of a collider on the same object
-    Hearers hearers;                  // of the collider's object
-    // hearers.changes when a stay needs nothing more than those hearers (at most
-    // one, and no body on a parent), else Hearers::kStale: one compare per stay.
-    // The scene's count also moves when a component is enabled or disabled, so
-    // while it stands, whether that one hearer hears stands too: quickHearer is it
-    // when it is active and enabled, else null (nothing to call).
+    // The scene's count of component changes when a stay needs nothing more than
+    // the hearers gathered at that count: at most one on the collider's object
+    // (quickChanges, when no body sits on a parent: one compare per stay) and, for
+    // a body on a parent, at most one on the body's object too (quickBodyChanges);
+    // else Hearers::kStale. The count also moves when a component is enabled or
+    // disabled, so while it stands, whether those hearers hear stands too:
+    // quickHearer and quickBodyHearer are they when active and enabled, else null
+    // (nothing to call).
     uint64_t quickChanges = Hearers::kStale;
     Component* quickHearer = nullptr;
+    uint64_t quickBodyChanges = Hearers::kStale;
+    Component* quickBodyHearer = nullptr;
   };
   static_assert(sizeof(Slot) == 64, "a slot is one cache line");
   // The rest of a slot's record: for the transform sync, the sweeps and the
@@ -110,6 +114,7 @@ class PhysicsSystem final : public SceneSystem {
     Vec3 scale{1.0f};       // the object's world scale the world's shape was built for
     bool alone = false;     // the only collider of its object
     Ref<GameObject> bodyObject;  // set when the body sits on a parent of the collider's object
+    Hearers hearers;        // of the collider's object
     Hearers bodyHearers;    // of bodyObject
     std::vector<Component*> moreHearers;
     std::vector<Component*> moreBodyHearers;
@@ -204,11 +209,17 @@ class PhysicsSystem final : public SceneSystem {
   // it is now; kept up to date after the hook.
   bool StayQuickly(const Contact& contact, const ContactEvent& event, bool towardsB, uint64_t departures,
                    uint64_t& changes);
+  // The same for a slot whose quickBodyChanges is current: its object's hearer, then its body's object's.
+  bool StayWithBodyQuickly(const Contact& contact, const ContactEvent& event, bool towardsB, uint64_t departures,
+                           uint64_t& changes);
   // Gives the pair's kept Collisions a new point and normal (the event's, towards a).
   static void PlaceContact(Contact& contact, Vec3 point, Vec3 normal);
-  // After a quick stay's hook added or removed components: the object's components after `heard` hear it.
-  void HearOnAfter(GameObject& object, const Component& heard, SlotKey receiver, SlotKey other,
-                   const ContactEvent& event, bool towardsB);
+  // After a quick stay's hook added or removed components: the object's components after `heard` hear it,
+  // then (withBody) the receiver's body's object, by the rules of Deliver.
+  void HearOnAfter(const Component& heard, SlotKey receiver, SlotKey other, const ContactEvent& event, bool towardsB,
+                   bool withBody);
+  // Sets the slot's quick word from its hearers as gathered at `changes`.
+  void SetQuick(uint32_t index, uint64_t changes);
   // Calls the hook of `type` on the receiver's objects about `other`; normal points at the receiver.
   void Deliver(const Side& receiver, const Side& other, ContactEventType type, Vec3 point, Vec3 normal);
   // Calls the hook on the object's components that have contact hooks, in their

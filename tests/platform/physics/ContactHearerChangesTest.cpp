@@ -26,13 +26,17 @@ using engine::Vec3;
 constexpr float kStep = 0.02f;  // one physics step per frame
 
 // Writes each hook it hears into a shared list as "<object>:<hook>:<other object>",
-// then runs `onStay` (when set) from its first TriggerStay on.
+// then runs `onEnter` / `onStay` (when set) once, on its next TriggerEnter / TriggerStay.
 class Hearer final : public engine::Component {
  public:
   std::vector<std::string>* log = nullptr;
+  std::function<void()> onEnter;
   std::function<void()> onStay;
 
-  void OnTriggerEnter(Collider& other) override { Note("TriggerEnter", other); }
+  void OnTriggerEnter(Collider& other) override {
+    Note("TriggerEnter", other);
+    if (onEnter) std::exchange(onEnter, nullptr)();
+  }
   void OnTriggerStay(Collider& other) override {
     Note("TriggerStay", other);
     if (onStay) std::exchange(onStay, nullptr)();
@@ -120,6 +124,16 @@ TEST_F(ContactHearerChanges, ColliderRebuiltByTheOtherSidesStayExitsOnBothSidesA
   EXPECT_EQ(Frame(), (Heard{"Zone:TriggerStay:Visitor", "Visitor:TriggerStay:Zone"}));
 }
 
+TEST_F(ContactHearerChanges, ColliderRebuiltByItsOwnEnterExitsOnBothSidesAndEntersAgainNextStep) {
+  Make("Zone", true);
+  Hearer* visitor = Make("Visitor", false);
+  visitor->onEnter = [visitor] { visitor->Owner().GetComponent<BoxCollider>()->SetSize(Vec3(1.5f)); };
+  EXPECT_EQ(Frame(), (Heard{"Zone:TriggerEnter:Visitor", "Visitor:TriggerEnter:Zone", "Zone:TriggerExit:Visitor",
+                            "Visitor:TriggerExit:Zone"}));
+  EXPECT_EQ(Frame(), (Heard{"Zone:TriggerEnter:Visitor", "Visitor:TriggerEnter:Zone"}));
+  EXPECT_EQ(Frame(), (Heard{"Zone:TriggerStay:Visitor", "Visitor:TriggerStay:Zone"}));
+}
+
 // The same from an earlier pair: the rebuilt collider's later pair of this step
 // is not told its stay after its exit.
 TEST_F(ContactHearerChanges, ColliderRebuiltByAnEarlierPairsStayHearsNoStayOfItsLaterPair) {
@@ -132,6 +146,66 @@ TEST_F(ContactHearerChanges, ColliderRebuiltByAnEarlierPairsStayHearsNoStayOfIts
                             "Second:TriggerExit:Visitor", "Visitor:TriggerExit:Second"}));
   EXPECT_EQ(Frame(), (Heard{"First:TriggerEnter:Visitor", "Visitor:TriggerEnter:First", "Second:TriggerEnter:Visitor",
                             "Visitor:TriggerEnter:Second"}));
+}
+
+// A collider on a child of a body's object: the child's hearer is told first,
+// then the body's object's, every step, and what either hook changes takes
+// effect for the other one within the same step.
+class BodyOnParent : public ContactHearerChanges {
+ protected:
+  BodyOnParent() {
+    Make("Zone", true);
+    crowd = app.Scene().CreateObject("Crowd");
+    crowd->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    crowdHearer = crowd->AddComponent<Hearer>();
+    crowdHearer->log = &log;
+    member = app.Scene().CreateObject("Member", crowd);
+    member->AddComponent<BoxCollider>();
+    memberHearer = member->AddComponent<Hearer>();
+    memberHearer->log = &log;
+  }
+  GameObject* crowd = nullptr;
+  GameObject* member = nullptr;
+  Hearer* crowdHearer = nullptr;
+  Hearer* memberHearer = nullptr;
+};
+
+TEST_F(BodyOnParent, StaysAreToldToTheChildThenToTheBodysObject) {
+  EXPECT_EQ(Frame(), (Heard{"Zone:TriggerEnter:Member", "Member:TriggerEnter:Zone", "Crowd:TriggerEnter:Zone"}));
+  for (int step = 0; step < 3; ++step)
+    EXPECT_EQ(Frame(), (Heard{"Zone:TriggerStay:Member", "Member:TriggerStay:Zone", "Crowd:TriggerStay:Zone"}));
+}
+
+TEST_F(BodyOnParent, ChildsHookSwitchingOffTheBodysHearerKeepsItFromThatSameStay) {
+  Frame();
+  memberHearer->onStay = [this] { crowdHearer->SetEnabled(false); };
+  EXPECT_EQ(Frame(), (Heard{"Zone:TriggerStay:Member", "Member:TriggerStay:Zone"}));
+  crowdHearer->SetEnabled(true);
+  EXPECT_EQ(Frame(), (Heard{"Zone:TriggerStay:Member", "Member:TriggerStay:Zone", "Crowd:TriggerStay:Zone"}));
+}
+
+TEST_F(BodyOnParent, BodysHookSwitchingOffTheChildsHearerTakesEffectFromTheNextStay) {
+  Frame();
+  crowdHearer->onStay = [this] { memberHearer->SetEnabled(false); };
+  EXPECT_EQ(Frame(), (Heard{"Zone:TriggerStay:Member", "Member:TriggerStay:Zone", "Crowd:TriggerStay:Zone"}));
+  EXPECT_EQ(Frame(), (Heard{"Zone:TriggerStay:Member", "Crowd:TriggerStay:Zone"}));
+}
+
+TEST_F(BodyOnParent, HearerAddedToTheBodysObjectByTheChildsHookHearsThatSameStay) {
+  Frame();
+  memberHearer->onStay = [this] { crowd->AddComponent<Hearer>()->log = &log; };
+  EXPECT_EQ(Frame(), (Heard{"Zone:TriggerStay:Member", "Member:TriggerStay:Zone", "Crowd:TriggerStay:Zone",
+                            "Crowd:TriggerStay:Zone"}));
+  EXPECT_EQ(Frame(), (Heard{"Zone:TriggerStay:Member", "Member:TriggerStay:Zone", "Crowd:TriggerStay:Zone",
+                            "Crowd:TriggerStay:Zone"}));
+}
+
+TEST_F(BodyOnParent, ChildRebuildingItsColliderInItsHookIsNotFollowedByTheBodysStay) {
+  Frame();
+  memberHearer->onStay = [this] { member->GetComponent<BoxCollider>()->SetSize(Vec3(1.5f)); };
+  EXPECT_EQ(Frame(), (Heard{"Zone:TriggerStay:Member", "Member:TriggerStay:Zone", "Zone:TriggerExit:Member",
+                            "Member:TriggerExit:Zone", "Crowd:TriggerExit:Zone"}));
+  EXPECT_EQ(Frame(), (Heard{"Zone:TriggerEnter:Member", "Member:TriggerEnter:Zone", "Crowd:TriggerEnter:Zone"}));
 }
 
 // A hook that takes its own collider out of the world and puts another one in
