@@ -49,6 +49,12 @@ Application::~Application() {
   if (g_Current == this) g_Current = nullptr;
 }
 
+void Application::KeepService(uint32_t slot, std::shared_ptr<void> service) {
+  if (slot >= m_Services.size()) m_Services.resize(slot + 1, nullptr);
+  m_Services[slot] = service.get();
+  m_ServiceOrder.push_back(std::move(service));
+}
+
 Application& Application::Current() {
   if (!g_Current) throw std::logic_error("no Application is running");
   return *g_Current;

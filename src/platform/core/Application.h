@@ -7,8 +7,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/Logger.h"
@@ -16,6 +14,7 @@
 #include "platform/core/ObjectRegistry.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/core/TypeSlot.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace engine {
@@ -95,17 +94,18 @@ class Application {
   // A plain object that lives as long as the application, made on first use.
   template <class T>
   T& Service() {
-    auto it = m_Services.find(std::type_index(typeid(T)));
-    if (it == m_Services.end()) {
-      auto made = std::make_shared<T>();
-      it = m_Services.emplace(std::type_index(typeid(T)), made).first;
-      m_ServiceOrder.push_back(made);
-    }
-    return *static_cast<T*>(it->second.get());
+    const uint32_t slot = detail::TypeSlotOf<T>();
+    if (slot < m_Services.size() && m_Services[slot]) [[likely]] return *static_cast<T*>(m_Services[slot]);
+    auto made = std::make_shared<T>();
+    T& service = *made;
+    KeepService(slot, std::move(made));
+    return service;
   }
 
  private:
   void LoadSceneNow(int buildIndex);
+  // Files a service just made under its type's slot; it ends with the application.
+  void KeepService(uint32_t slot, std::shared_ptr<void> service);
 
   std::shared_ptr<const void> m_HeldForLife;  // released last
   ObjectRegistry m_Objects;  // first member: outlives everything that holds a Ref
@@ -117,8 +117,8 @@ class Application {
   AppSettings m_Settings;
   std::unique_ptr<TypeRegistry> m_Types;
   std::unique_ptr<AssetLoader> m_Assets;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> m_Services;
-  std::vector<std::shared_ptr<void>> m_ServiceOrder;
+  std::vector<void*> m_Services;  // by detail::TypeSlotOf; null where none was made
+  std::vector<std::shared_ptr<void>> m_ServiceOrder;  // owns them, in order of creation
   std::vector<std::function<void(Scene&)>> m_SceneSetups;
   std::unique_ptr<Scene> m_Scene;
   int m_PendingLoad = -1;

@@ -120,13 +120,20 @@ GameObject* Scene::FindObject(std::string_view name) const {
 }
 
 void Scene::AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system) {
-  m_SystemsByType[type] = system.get();
+  const uint32_t slot = detail::TypeSlotFor(type);
+  if (slot >= m_SystemsBySlot.size()) m_SystemsBySlot.resize(slot + 1, nullptr);
+  m_SystemsBySlot[slot] = system.get();
   m_Systems.push_back(std::move(system));
+}
+
+SceneSystem* Scene::SystemAt(uint32_t slot) const {
+  return slot < m_SystemsBySlot.size() ? m_SystemsBySlot[slot] : nullptr;
 }
 
 // ---- component bookkeeping
 
 void Scene::OnComponentAdded(Component& component) {
+  ++m_ComponentChanges;
   component.m_Sequence = m_NextSequence++;
   m_Index.Add(component, component.m_Sequence);
 }
@@ -144,6 +151,8 @@ void Scene::LeavePhases(const Component& c) {
 }
 
 void Scene::OnComponentEnabled(Component& c) {
+  // Called right after its active-and-enabled state was refreshed, before any callback.
+  ++m_ComponentChanges;
   if (c.m_Destroyed) return;
   GameObject& owner = *c.m_Owner;
   if (owner.ActiveInHierarchy() && !c.m_Awoken) {
@@ -168,7 +177,7 @@ void Scene::OnComponentEnabled(Component& c) {
 }
 
 void Scene::OnComponentRemoved(Component& component) {
-  ++m_RemovedComponents;
+  ++m_ComponentChanges;
   m_Index.Remove(component, component.m_Sequence);
   if (component.m_Started) LeavePhases(component);
 }

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/content/TemplateRef.h"
@@ -14,6 +13,7 @@
 #include "platform/core/SceneSystem.h"
 #include "platform/core/Timers.h"
 #include "platform/core/Tweens.h"
+#include "platform/core/TypeSlot.h"
 
 namespace engine {
 
@@ -82,11 +82,13 @@ class Scene {
   // ---- services
   TimerService& Timers() { return m_Timers; }
   TweenService& Tweens() { return m_Tweens; }
+  // Adds a system, found afterwards by GetSystem of that type (a second one of the
+  // same type takes the first one's place there; both run).
   void AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system);
+  // The system added for exactly type T, or nullptr.
   template <class T>
   T* GetSystem() const {
-    auto it = m_SystemsByType.find(std::type_index(typeid(T)));
-    return it == m_SystemsByType.end() ? nullptr : static_cast<T*>(it->second);
+    return static_cast<T*>(SystemAt(detail::TypeSlotOf<T>()));
   }
 
   // ---- frame
@@ -116,6 +118,8 @@ class Scene {
     }
   }
 
+  // The system filed under a type's slot, or nullptr.
+  SceneSystem* SystemAt(uint32_t slot) const;
   void RunStarts();
   void RunFixedSteps(float dt);
   // Puts a started, active and enabled component into the lists of its phases, or takes it out.
@@ -123,7 +127,8 @@ class Scene {
   void LeavePhases(const Component& component);
   void EndOfFrame();
 
-  // Called by GameObject as components come and go.
+  // Called by GameObject as components come and go, and (OnComponentEnabled) right
+  // after a component's active-and-enabled state was refreshed.
   void OnComponentAdded(Component& component);
   void OnComponentEnabled(Component& component);
   void OnComponentRemoved(Component& component);
@@ -149,9 +154,11 @@ class Scene {
   ComponentList m_Updates;
   ComponentList m_LateUpdates;
   uint64_t m_NextSequence = 1;
-  // Components taken out so far; with m_NextSequence it tells others (the physics
-  // system's lists of contact hearers per object) that some object's components changed.
-  uint64_t m_RemovedComponents = 0;
+  // Grows whenever a component comes, goes, or may have become or stopped being
+  // active and enabled (bumped before any callback of that change runs), so that
+  // others (the physics system's lists of contact hearers per object) can tell with
+  // one compare that nothing of the kind happened since they last looked.
+  uint64_t m_ComponentChanges = 0;
   // Watched objects whose world transform changed since the physics world last looked
   // (each once: GameObject::m_MoveQueued).
   std::vector<Ref<GameObject>> m_MovedObjects;
@@ -164,7 +171,7 @@ class Scene {
   TimerService m_Timers;
   TweenService m_Tweens;
   std::vector<std::unique_ptr<SceneSystem>> m_Systems;
-  std::unordered_map<std::type_index, SceneSystem*> m_SystemsByType;
+  std::vector<SceneSystem*> m_SystemsBySlot;  // by detail::TypeSlotOf; null where none
 };
 
 }  // namespace engine

@@ -26,7 +26,9 @@ bool IsExit(ContactEventType type) {
   return type == ContactEventType::TriggerExit || type == ContactEventType::CollisionExit;
 }
 bool IsStay(ContactEventType type) {
-  return type == ContactEventType::TriggerStay || type == ContactEventType::CollisionStay;
+  constexpr unsigned kStays = 1u << static_cast<unsigned>(ContactEventType::TriggerStay) |
+                              1u << static_cast<unsigned>(ContactEventType::CollisionStay);
+  return (kStays >> static_cast<unsigned>(type) & 1u) != 0;
 }
 bool IsTrigger(ContactEventType type) {
   return type == ContactEventType::TriggerEnter || type == ContactEventType::TriggerStay ||
@@ -179,6 +181,7 @@ void PhysicsSystem::Remove(Collider& collider, bool notifySelf) {
   if (rest.lead) rest.body->m_LeadSlot = Rigidbody::kNoLead;
   const Side self{&collider, slot.object, rest.bodyObject, std::nullopt, &collider};
   const SlotKey leaving{index, slot.generation};
+  ++m_Departures;
   slot = Slot{};
   rest = SlotRest{};
   slot.generation = leaving.generation + 1;
@@ -420,7 +423,7 @@ void PhysicsSystem::CarryContactsBefore(const ContactEvent& event) {
 
 // Inline in the loop below: per side it costs a few loads and the hook's call.
 [[gnu::always_inline]] inline bool PhysicsSystem::StayQuickly(const Contact& contact, const ContactEvent& event,
-                                                              bool towardsB, uint64_t& changes) {
+                                                              bool towardsB, uint64_t departures, uint64_t& changes) {
   // Read from the entry, which no hook moves (the slots may move).
   const SlotKey& receiver = towardsB ? contact.slotB : contact.slotA;
   const SlotKey& other = towardsB ? contact.slotA : contact.slotB;
@@ -428,11 +431,12 @@ void PhysicsSystem::CarryContactsBefore(const ContactEvent& event) {
   const Slot& slot = m_Slots[receiver.index];
   // a is told first, right after both keys were found current; b comes after
   // a's hooks, so either may have left since (its exits went out then).
-  if (towardsB && (slot.generation != receiver.generation || m_Slots[other.index].generation != other.generation))
+  if (towardsB && m_Departures != departures &&
+      (slot.generation != receiver.generation || m_Slots[other.index].generation != other.generation))
     return true;
   if (slot.quickChanges != changes) [[unlikely]] return false;
-  Component* const hearer = slot.hearers.first;
-  if (!hearer || !hearer->IsActiveAndEnabled()) return true;
+  Component* const hearer = slot.quickHearer;
+  if (!hearer) return true;
   if (event.type == ContactEventType::TriggerStay) {
     hearer->OnTriggerStay(*told.collider);
   } else {
@@ -466,19 +470,20 @@ void PhysicsSystem::DeliverEvents() {
   m_NewContacts.clear();
   m_ContactCursor = 0;
   m_ContactsKept = 0;
-  size_t next = 0;
   // Mostly every event is a stay of the pair next in the list, in the same
   // order as in the last step: that pair's entry is brought up to date where it
   // is, and nothing is copied. Hooks cannot change the events, nor the list
   // before the merge below (Remove only reads it), so both are read once and an
-  // entry's kept Collision can be handed to hooks; the cursor is stored before
-  // each hook, for Remove.
-  const ContactEvent* const eventList = events.data();
-  const size_t eventCount = events.size();
-  Contact* const contacts = m_Contacts.data();
-  const size_t contactCount = m_Contacts.size();
-  size_t cursor = 0;
+  // entry's kept Collision can be handed to hooks. Meanwhile the lists read as
+  // m_Contacts whole for Remove (m_ContactsKept == m_ContactCursor, no new
+  // entries), so where the loop has got to is stored only once it ends.
+  // `stay` walks the events and `entry` the list side by side.
+  const ContactEvent* stay = events.data();
+  const ContactEvent* const eventsEnd = stay + events.size();
+  Contact* entry = m_Contacts.data();
+  Contact* const entriesEnd = entry + m_Contacts.size();
   uint64_t changes = ComponentChanges();
+  const uint64_t departures = m_Departures;
   // The world lays out a pair's names, and its point and normal, as an entry does.
   static_assert(offsetof(Contact, b) == offsetof(Contact, a) + sizeof(ColliderId) &&
                 offsetof(ContactEvent, b) == offsetof(ContactEvent, a) + sizeof(ColliderId) &&
@@ -486,41 +491,42 @@ void PhysicsSystem::DeliverEvents() {
   static_assert(offsetof(Collision, normal) == offsetof(Collision, point) + sizeof(Vec3) &&
                 offsetof(ContactEvent, normal) == offsetof(ContactEvent, point) + sizeof(Vec3) &&
                 sizeof(Vec3) == 3 * sizeof(float));
-  for (; next < eventCount; ++next) {
-    const ContactEvent& event = eventList[next];
-    if (cursor == contactCount || !IsStay(event.type)) break;
-    Contact& contact = contacts[cursor];
-    if (std::memcmp(&contact.a, &event.a, 2 * sizeof(ColliderId)) != 0) break;  // not the same pair
-    const SlotKey& a = contact.slotA;
-    const SlotKey& b = contact.slotB;
-    // One side has left already? (No bounds check: slots are never taken out of
-    // the list, only freed, so an entry's keys always name one.)
-    if (m_Slots[a.index].generation != a.generation || m_Slots[b.index].generation != b.generation) break;
+  for (; stay != eventsEnd && entry != entriesEnd; ++stay, ++entry) {
+    if (!IsStay(stay->type)) break;
+    if (std::memcmp(&entry->a, &stay->a, 2 * sizeof(ColliderId)) != 0) break;  // not the same pair
+    const SlotKey& a = entry->slotA;
+    const SlotKey& b = entry->slotB;
+    // One side has left already? Only a hook of this step can have made it leave:
+    // the pair's colliders were in the world for the step. (No bounds check: slots
+    // are never taken out of the list, only freed, so an entry's keys always name one.)
+    if (m_Departures != departures &&
+        (m_Slots[a.index].generation != a.generation || m_Slots[b.index].generation != b.generation))
+      break;
     // Written only when changed: a contact at rest then leaves its line clean.
-    if (std::memcmp(&contact.toA.point, &event.point, 2 * sizeof(Vec3)) != 0)
-      PlaceContact(contact, event.point, event.normal);
-    m_ContactsKept = m_ContactCursor = ++cursor;
-    if (!StayQuickly(contact, event, false, changes)) {
-      Deliver(SideOf(a), SideOf(b), event.type, event.point, event.normal);
+    if (std::memcmp(&entry->toA.point, &stay->point, 2 * sizeof(Vec3)) != 0)
+      PlaceContact(*entry, stay->point, stay->normal);
+    if (!StayQuickly(*entry, *stay, false, departures, changes)) {
+      Deliver(SideOf(a), SideOf(b), stay->type, stay->point, stay->normal);
       changes = ComponentChanges();
     }
-    if (!StayQuickly(contact, event, true, changes)) {
-      Deliver(SideOf(b), SideOf(a), event.type, event.point, -event.normal);
+    if (!StayQuickly(*entry, *stay, true, departures, changes)) {
+      Deliver(SideOf(b), SideOf(a), stay->type, stay->point, -stay->normal);
       changes = ComponentChanges();
     }
   }
+  // The entries before `entry` are this step's; those from it on are not yet.
+  const auto cursor = static_cast<size_t>(entry - m_Contacts.data());
+  size_t next = static_cast<size_t>(stay - events.data());
   if (next == events.size()) {
     // Entries left without an event can only be those whose colliders have gone.
     const auto stale = [this](const Contact& c) { return !IsCurrent(c.slotA) || !IsCurrent(c.slotB); };
-    const auto unmatched = m_Contacts.begin() + static_cast<std::ptrdiff_t>(m_ContactCursor);
+    const auto unmatched = m_Contacts.begin() + static_cast<std::ptrdiff_t>(cursor);
     m_Contacts.erase(std::remove_if(unmatched, m_Contacts.end(), stale), m_Contacts.end());
-    m_ContactCursor = 0;
-    m_ContactsKept = 0;
     return;
   }
   // Otherwise the entries kept so far start the new list, and the rest is merged in.
-  m_NewContacts.assign(m_Contacts.begin(), m_Contacts.begin() + static_cast<std::ptrdiff_t>(m_ContactsKept));
-  m_ContactsKept = 0;
+  m_NewContacts.assign(m_Contacts.begin(), m_Contacts.begin() + static_cast<std::ptrdiff_t>(cursor));
+  m_ContactCursor = cursor;
   const auto isNext = [this](const ContactEvent& event) {
     return m_ContactCursor < m_Contacts.size() && m_Contacts[m_ContactCursor].a == event.a &&
            m_Contacts[m_ContactCursor].b == event.b;
@@ -567,7 +573,7 @@ void PhysicsSystem::Deliver(const Side& receiver, const Side& other, ContactEven
   if (GameObject* bodyObject = receiver.bodyObject.Get()) CallOn(*bodyObject, true, receiver, other, type, point, normal);
 }
 
-uint64_t PhysicsSystem::ComponentChanges() const { return m_Scene.m_NextSequence + m_Scene.m_RemovedComponents; }
+uint64_t PhysicsSystem::ComponentChanges() const { return m_Scene.m_ComponentChanges; }
 
 void PhysicsSystem::Gather(const GameObject& object, Hearers& hearers, std::vector<Component*>& more, uint64_t changes) {
   hearers = Hearers{};
@@ -606,8 +612,11 @@ void PhysicsSystem::CallOn(GameObject& object, bool bodySide, const Side& receiv
       Hearers& hearers = bodySide ? rest.bodyHearers : m_Slots[index].hearers;
       if (hearers.changes != changes) {
         Gather(object, hearers, bodySide ? rest.moreBodyHearers : rest.moreHearers, changes);
-        if (!bodySide)
-          m_Slots[index].quickChanges = hearers.count <= 1 && !rest.bodyObject ? changes : Hearers::kStale;
+        if (!bodySide) {
+          Slot& slot = m_Slots[index];
+          slot.quickChanges = hearers.count <= 1 && !rest.bodyObject ? changes : Hearers::kStale;
+          slot.quickHearer = hearers.count == 1 && hearers.first->IsActiveAndEnabled() ? hearers.first : nullptr;
+        }
       }
     }
     for (uint32_t k = 0;; ++k) {

@@ -90,8 +90,13 @@ class PhysicsSystem final : public SceneSystem {
     Hearers hearers;                  // of the collider's object
     // hearers.changes when a stay needs nothing more than those hearers (at most
     // one, and no body on a parent), else Hearers::kStale: one compare per stay.
+    // The scene's count also moves when a component is enabled or disabled, so
+    // while it stands, whether that one hearer hears stands too: quickHearer is it
+    // when it is active and enabled, else null (nothing to call).
     uint64_t quickChanges = Hearers::kStale;
+    Component* quickHearer = nullptr;
   };
+  static_assert(sizeof(Slot) == 64, "a slot is one cache line");
   // The rest of a slot's record: for the transform sync, the sweeps and the
   // contacts told in full.
   struct SlotRest {
@@ -194,9 +199,11 @@ class PhysicsSystem final : public SceneSystem {
   // with the entry's kept Collision when it needs nothing more than its object's
   // one hearer as gathered (the common case); false when it needs the full
   // Deliver. Both keys were current when the event came up; b is told after
-  // a's hooks, so either may have left by then. `changes` is the scene's count
-  // of component changes as it is now; kept up to date after the hook.
-  bool StayQuickly(const Contact& contact, const ContactEvent& event, bool towardsB, uint64_t& changes);
+  // a's hooks, so either may have left by then (only if m_Departures moved on
+  // from `departures`). `changes` is the scene's count of component changes as
+  // it is now; kept up to date after the hook.
+  bool StayQuickly(const Contact& contact, const ContactEvent& event, bool towardsB, uint64_t departures,
+                   uint64_t& changes);
   // Gives the pair's kept Collisions a new point and normal (the event's, towards a).
   static void PlaceContact(Contact& contact, Vec3 point, Vec3 normal);
   // After a quick stay's hook added or removed components: the object's components after `heard` hear it.
@@ -249,6 +256,10 @@ class PhysicsSystem final : public SceneSystem {
   std::vector<uint32_t> m_PlacedInStep;  // reused: the slots the world places at the start of the step
   // Bodies with a MovePosition / MoveRotation pending (kept while they have no collider).
   std::vector<Ref<Rigidbody>> m_Sweeps;
+  // Colliders that left the world so far. A pair named in a step's events had both
+  // colliders in the world then, so while this stands during that step's hooks, a
+  // kept entry matching an event has both slot keys current without looking.
+  uint64_t m_Departures = 0;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/CapsuleBoxContact.h"
 #include "platform/physics/ColliderShapeBuilder.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/LeanDynamicsWorld.h"
@@ -65,6 +66,16 @@ class SettlingBroadphase final : public btDbvtBroadphase {
   }
 };
 
+// Room for 1024 contact manifolds and as many pair algorithms at once, for all the
+// worlds sharing the pools: a 40-level campaign needs about 220 of each at most.
+// Bullet's 4096 of each cost their setting-up (and some megabytes) for nothing.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  return info;
+}
+
 }  // namespace
 
 // Bullet's collision configuration: the pools and the stateless routines that pick
@@ -72,7 +83,7 @@ class SettlingBroadphase final : public btDbvtBroadphase {
 // hands out heap memory instead.
 class PhysicsPools {
  public:
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{PoolSizes()};
 };
 
 namespace {
@@ -376,6 +387,7 @@ struct PhysicsWorld::State {
   explicit State(std::shared_ptr<PhysicsPools> shared)
       : pools(shared ? std::move(shared) : PhysicsWorld::MakePools()) {
     world.setGravity(ToBt(kDefaultGravity));
+    UseCapsuleBoxContacts(dispatcher);
     // Sleeping and static bodies keep their bounds; the few calls that move
     // them refresh their bounds themselves.
     world.setForceUpdateAllAabbs(false);
