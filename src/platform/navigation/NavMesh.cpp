@@ -5,6 +5,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <type_traits>
@@ -17,6 +18,11 @@ static_assert(std::is_same_v<dtPolyRef, NavPolyRef>, "NavPolyRef must match the 
 namespace {
 
 bool IsFinite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// What the filter lets a search see (Detour's own test, which its library keeps to itself).
+bool Passes(const dtQueryFilter& filter, const dtPoly& poly) {
+  return (poly.flags & filter.getIncludeFlags()) != 0 && (poly.flags & filter.getExcludeFlags()) == 0;
+}
 
 }  // namespace
 
@@ -72,17 +78,18 @@ NavMesh NavMesh::FromTile(NavTileData tile, std::string* warning) {
 
 bool NavMesh::IsEmpty() const { return m_Query == nullptr; }
 
-NavPolyRef NavMesh::NearestPoly(glm::vec3 point, float* onMesh) const {
+NavPolyRef NavMesh::NearestPoly(glm::vec3 point, float* onMesh, NavPolyRef guess) const {
+  if (const NavPolyRef spared = SparedNearestPoly(guess, point, onMesh)) return spared;
+  return SearchNearestPoly(point, onMesh);
+}
+
+NavPolyRef NavMesh::SearchNearestPoly(glm::vec3 point, float* onMesh) const {
   if (IsEmpty() || !IsFinite(point)) return 0;
   dtPolyRef ref = 0;
   // Off the mesh Detour reports success with a zero reference, so the reference decides.
   const dtStatus status =
       m_Query->findNearestPoly(glm::value_ptr(point), glm::value_ptr(m_QueryExtents), m_Filter.get(), &ref, onMesh);
   return dtStatusSucceed(status) ? ref : 0;
-}
-
-NavPolyRef NavMesh::NearestPoly(glm::vec3 point, float* onMesh, NavPolyRef guess) const {
-  return IsNearestPoly(guess, point, onMesh) ? guess : NearestPoly(point, onMesh);
 }
 
 bool NavMesh::FindPath(glm::vec3 from, glm::vec3 to, NavPath& out) const {
@@ -125,40 +132,68 @@ bool NavMesh::FindPath(glm::vec3 from, glm::vec3 to, NavPath& out, NavPolyRef& f
   return true;
 }
 
-bool NavMesh::IsNearestPoly(NavPolyRef guess, glm::vec3 point, float* onMesh) const {
-  if (guess == 0 || IsEmpty() || !IsFinite(point) || !m_Query->isValidPolyRef(guess, m_Filter.get())) return false;
+NavPolyRef NavMesh::SparedNearestPoly(NavPolyRef guess, glm::vec3 point, float* onMesh) const {
+  if (IsEmpty() || !IsFinite(point)) return 0;
   const dtNavMesh& mesh = *m_Mesh;
-  const dtMeshTile* tile = nullptr;
-  const dtPoly* poly = nullptr;
-  mesh.getTileAndPolyByRefUnsafe(guess, &tile, &poly);
-  const auto index = static_cast<std::size_t>(poly - tile->polys);
-  if (tile != mesh.getTile(0)) return false;
+  const dtMeshTile* tile = mesh.getTile(0);
+  if (tile->header == nullptr) return 0;
   const dtMeshHeader& header = *tile->header;
-  // The search box must reach the guess's bounds (kept in its tree to within a cell)
+  // The search box must reach a polygon's bounds (kept in its tree to within a cell)
   // from any point over it within the climb, or the search might not see it.
   const float cell = 1.0f / header.bvQuantFactor;
   if (header.bvNodeCount == 0 || m_QueryExtents.x < 2.0f * cell || m_QueryExtents.z < 2.0f * cell ||
       m_QueryExtents.y < header.walkableClimb + 2.0f * cell) {
-    return false;
+    return 0;
   }
-  // Well inside the guess seen from above, and no polygon overlaps the guess: the
-  // point is over no other polygon and at least a millimetre from each.
-  if (!m_Footprints.WellInsideAlone(index, point)) return false;
+  // A polygon of the only tile (its reference carries that tile's number and salt)
+  // that the filter lets through, as Detour's own check of a reference asks.
+  const dtPolyRef base = mesh.getPolyRefBase(tile);
+  auto certain = [&](std::size_t index) {
+    return index < static_cast<std::size_t>(header.polyCount) && Passes(*m_Filter, tile->polys[index]) &&
+           IsNearestPoly(base | static_cast<dtPolyRef>(index), *tile, index, point, onMesh);
+  };
+  const unsigned int guessed = mesh.decodePolyIdPoly(guess);
+  const bool ofThisTile = guess != 0 && (base | guessed) == guess;
+  if (ofThisTile && certain(guessed)) return guess;
+  // Else the polygon the point lies well inside, if any (the guess's next door, mostly).
+  const std::size_t under = m_Footprints.WellInsideWhich(point);
+  if (under != NavPolyFootprints::kNone && !(ofThisTile && under == guessed) && certain(under))
+    return base | static_cast<dtPolyRef>(under);
+  return 0;
+}
+
+bool NavMesh::IsNearestPoly(NavPolyRef ref, const dtMeshTile& tile, std::size_t index, glm::vec3 point,
+                            float* onMesh) const {
+  // Well inside the polygon seen from above, and no polygon overlaps it: the point
+  // is over no other polygon and at least `depth` less the touch tolerance (so at
+  // least 0.9 mm) from each.
+  const double depth = m_Footprints.DepthAlone(index, point);
+  if (!(depth > NavPolyFootprints::kInside)) return false;
+  float nearest[3];
   float level = 0.0f;
   if (m_Footprints.LevelHeight(index, level)) {
     // Detour's height anywhere over a level polygon is that level, to the bit.
-    onMesh[0] = point.x;
-    onMesh[1] = level;
-    onMesh[2] = point.z;
+    nearest[0] = point.x;
+    nearest[1] = level;
+    nearest[2] = point.z;
   } else {
     bool over = false;
-    if (dtStatusFailed(m_Query->closestPointOnPoly(guess, glm::value_ptr(point), onMesh, &over)) || !over)
-      return false;
+    if (dtStatusFailed(m_Query->closestPointOnPoly(ref, glm::value_ptr(point), nearest, &over)) || !over) return false;
   }
   // The search counts a polygon the point is over, within the climb, as at distance
   // 0 and every other one in the box, being farther, as more: this one is nearest.
-  const float beyondClimb = std::fabs(point.y - onMesh[1]) - header.walkableClimb;
-  return !(beyondClimb > 0.0f);
+  const dtMeshHeader& header = *tile.header;
+  const float rise = std::fabs(point.y - nearest[1]);
+  const float beyondClimb = rise - header.walkableClimb;
+  // Higher up it counts this polygon as far as the point is beyond the climb, and
+  // every other one at least as far as its footprint: this one is still nearest
+  // while that is the shorter by a millimetre, and the box reaches it from there.
+  if (beyondClimb > 0.0f && !(static_cast<double>(beyondClimb) < depth - NavPolyFootprints::kInside &&
+                              rise + 2.0f / header.bvQuantFactor <= m_QueryExtents.y)) {
+    return false;
+  }
+  std::copy(nearest, nearest + 3, onMesh);
+  return true;
 }
 
 bool NavMesh::PathStart(glm::vec3 point, glm::vec3& start) const {
@@ -168,12 +203,13 @@ bool NavMesh::PathStart(glm::vec3 point, glm::vec3& start) const {
 
 bool NavMesh::PathStart(glm::vec3 point, glm::vec3& start, NavPolyRef& poly) const {
   float nearest[3];
-  if (IsNearestPoly(poly, point, nearest)) {
+  if (const NavPolyRef spared = SparedNearestPoly(poly, point, nearest)) {
     // Inside the polygon seen from above, where its boundary's nearest point is the point itself.
+    poly = spared;
     start = glm::vec3(nearest[0], nearest[1], nearest[2]);
     return true;
   }
-  poly = NearestPoly(point, nearest);
+  poly = SearchNearestPoly(point, nearest);
   if (poly == 0) return false;
   // What findStraightPath does with a path's first polygon and start point.
   float corner[3];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 class dtNavMesh;
 class dtNavMeshQuery;
 class dtQueryFilter;
+struct dtMeshTile;
 
 namespace engine {
 
@@ -65,9 +67,12 @@ class NavMesh {
   // the polygon under the point (0 for none; the polygon of an earlier answer for
   // a point nearby serves well) and is set to the answer's polygon (0 where this
   // returns false). Where the point lies well inside the guessed polygon seen
-  // from above, over it within the climb, and no other polygon overlaps that one
-  // seen from above, the guess is the nearest polygon and the search is spared;
-  // anywhere else (near an edge, stacked floors, off the mesh) the search decides.
+  // from above, over it within the climb (or above that by less than its depth
+  // inside the polygon), and no other polygon overlaps that one seen from above,
+  // the guess is the nearest polygon and the search is spared; so is it for the
+  // polygon the point lies well inside, guessed or not (FindPath and
+  // SamplePosition spare theirs the same way). Anywhere else (near an edge,
+  // stacked floors, off the mesh) the search decides.
   bool PathStart(glm::vec3 point, glm::vec3& start, NavPolyRef& poly) const;
 
   // Sets onMesh to the nearest point on the mesh within the query extents of
@@ -93,13 +98,21 @@ class NavMesh {
     void operator()(dtNavMeshQuery* query) const;
   };
 
-  // Nearest polygon within the extents; 0 when there is none. `onMesh` is set only then.
-  NavPolyRef NearestPoly(glm::vec3 point, float* onMesh) const;
-  // NearestPoly(point, onMesh), spared the search where IsNearestPoly(guess, ...) holds.
-  NavPolyRef NearestPoly(glm::vec3 point, float* onMesh, NavPolyRef guess) const;
-  // True when `guess` is certainly what NearestPoly(point, ...) returns, and then
-  // sets onMesh as it would; false (onMesh unspecified) when that is not certain.
-  bool IsNearestPoly(NavPolyRef guess, glm::vec3 point, float* onMesh) const;
+  // Nearest polygon within the extents; 0 when there is none. `onMesh` is set only
+  // then. Spared the search where SparedNearestPoly(guess, ...) is certain.
+  NavPolyRef NearestPoly(glm::vec3 point, float* onMesh, NavPolyRef guess = 0) const;
+  // The same, always through Detour's search.
+  NavPolyRef SearchNearestPoly(glm::vec3 point, float* onMesh) const;
+  // `guess` (may be 0 or any reference), or else the polygon the point lies well
+  // inside, when that is certainly what the search returns, and then sets onMesh
+  // as the search would; 0, onMesh left alone, when no polygon is certain.
+  NavPolyRef SparedNearestPoly(NavPolyRef guess, glm::vec3 point, float* onMesh) const;
+  // True when polygon `index` (reference `ref`, passing the filter) of `tile` (the
+  // mesh's only tile, searchable from any point over its polygons) is certainly
+  // the nearest to `point`, and then sets onMesh as the search would; false,
+  // onMesh left alone, when that is not certain.
+  bool IsNearestPoly(NavPolyRef ref, const dtMeshTile& tile, std::size_t index, glm::vec3 point,
+                     float* onMesh) const;
 
   // Declared in this order so the query, which points into the mesh, dies first.
   std::unique_ptr<dtNavMesh, DetourDeleter> m_Mesh;

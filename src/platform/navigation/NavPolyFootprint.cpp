@@ -141,6 +141,63 @@ NavPolyFootprints::NavPolyFootprints(const dtMeshTile& tile) {
     m_Level[p] = LevelOf(tile, p);
     m_Lines.insert(m_Lines.end(), lines.begin(), lines.end());
   }
+  std::vector<Bounds> bounds;
+  bounds.reserve(footprints.size());
+  for (const Footprint& f : footprints) bounds.push_back({f.low, f.high});
+  BuildGrid(bounds);
+}
+
+void NavPolyFootprints::BuildGrid(const std::vector<Bounds>& footprints) {
+  glm::dvec2 low(std::numeric_limits<double>::max());
+  glm::dvec2 high(std::numeric_limits<double>::lowest());
+  std::size_t alone = 0;
+  for (std::size_t p = 0; p < footprints.size(); ++p) {
+    if (!IsAlone(p)) continue;
+    low = glm::min(low, footprints[p].low);
+    high = glm::max(high, footprints[p].high);
+    ++alone;
+  }
+  if (alone == 0) return;
+  // About one polygon per cell over the whole area, and never more than 256 cells a side.
+  const glm::dvec2 size = glm::max(high - low, glm::dvec2(1e-3));
+  m_CellSize = std::max({std::sqrt(size.x * size.y / static_cast<double>(alone)), size.x / 256.0, size.y / 256.0});
+  m_GridLow = low;
+  m_Columns = static_cast<std::size_t>(size.x / m_CellSize) + 1;
+  m_Rows = static_cast<std::size_t>(size.y / m_CellSize) + 1;
+  auto cellsOf = [this](const Bounds& f, auto&& visit) {
+    const std::size_t i0 = Column(f.low.x), i1 = Column(f.high.x);
+    const std::size_t k0 = Row(f.low.y), k1 = Row(f.high.y);
+    for (std::size_t k = k0; k <= k1; ++k)
+      for (std::size_t i = i0; i <= i1; ++i) visit(k * m_Columns + i);
+  };
+  m_CellFirst.assign(m_Columns * m_Rows + 1, 0);
+  for (std::size_t p = 0; p < footprints.size(); ++p)
+    if (IsAlone(p)) cellsOf(footprints[p], [this](std::size_t c) { ++m_CellFirst[c + 1]; });
+  std::partial_sum(m_CellFirst.begin(), m_CellFirst.end(), m_CellFirst.begin());
+  m_CellPolys.resize(m_CellFirst.back());
+  std::vector<std::uint32_t> filled(m_CellFirst.begin(), m_CellFirst.end() - 1);
+  for (std::size_t p = 0; p < footprints.size(); ++p)
+    if (IsAlone(p))
+      cellsOf(footprints[p], [&](std::size_t c) { m_CellPolys[filled[c]++] = static_cast<std::uint32_t>(p); });
+}
+
+std::size_t NavPolyFootprints::Column(double x) const {
+  const double i = std::floor((x - m_GridLow.x) / m_CellSize);
+  return static_cast<std::size_t>(std::clamp(i, 0.0, static_cast<double>(m_Columns - 1)));
+}
+
+std::size_t NavPolyFootprints::Row(double z) const {
+  const double k = std::floor((z - m_GridLow.y) / m_CellSize);
+  return static_cast<std::size_t>(std::clamp(k, 0.0, static_cast<double>(m_Rows - 1)));
+}
+
+std::size_t NavPolyFootprints::WellInsideWhich(glm::vec3 point) const {
+  if (m_Columns == 0 || !std::isfinite(point.x) || !std::isfinite(point.z)) return kNone;
+  const std::size_t c = Row(point.z) * m_Columns + Column(point.x);
+  // A point outside the grid lies in the border cells' polygons' bounds or in none.
+  for (std::uint32_t n = m_CellFirst[c]; n != m_CellFirst[c + 1]; ++n)
+    if (WellInsideAlone(m_CellPolys[n], point)) return m_CellPolys[n];
+  return kNone;
 }
 
 bool NavPolyFootprints::IsAlone(std::size_t index) const {
@@ -153,15 +210,15 @@ bool NavPolyFootprints::LevelHeight(std::size_t index, float& height) const {
   return true;
 }
 
-bool NavPolyFootprints::WellInsideAlone(std::size_t index, glm::vec3 point) const {
-  if (!IsAlone(index)) return false;
+double NavPolyFootprints::DepthAlone(std::size_t index, glm::vec3 point) const {
+  if (!IsAlone(index)) return -std::numeric_limits<double>::infinity();
   const EdgeLine* line = &m_Lines[m_FirstLine[index]];
   const EdgeLine* end = line + m_LineCount[index];
   const double x = point.x;
   const double z = point.z;
-  for (; line != end; ++line)
-    if (line->nx * x + line->nz * z - line->offset <= kInside) return false;
-  return true;
+  double depth = std::numeric_limits<double>::infinity();
+  for (; line != end; ++line) depth = std::min(depth, line->nx * x + line->nz * z - line->offset);
+  return depth;
 }
 
 }  // namespace engine

@@ -31,7 +31,16 @@ class NavPolyFootprints {
   bool IsAlone(std::size_t index) const;
   // True when polygon `index` is alone and (point.x, point.z) lies more than kInside
   // inside its footprint. Detour's polygons are convex, which this relies on.
-  bool WellInsideAlone(std::size_t index, glm::vec3 point) const;
+  bool WellInsideAlone(std::size_t index, glm::vec3 point) const { return DepthAlone(index, point) > kInside; }
+  // The alone polygon (point.x, point.z) lies more than kInside inside, if any
+  // (there is at most one); kNone otherwise. Not finite points lie in none.
+  static constexpr std::size_t kNone = ~std::size_t{0};
+  std::size_t WellInsideWhich(glm::vec3 point) const;
+  // How far (metres) (point.x, point.z) lies inside polygon `index`'s footprint
+  // (negative outside) when the polygon is alone; every other footprint is then at
+  // least this less kTouch away. -infinity for a polygon that is not alone or an
+  // index out of range.
+  double DepthAlone(std::size_t index, glm::vec3 point) const;
   // True, height set, when polygon `index` is alone and level: every corner of it
   // and of its height detail at the same height (bit for bit; finite, not -0),
   // which is then the height Detour finds anywhere over it.
@@ -45,6 +54,16 @@ class NavPolyFootprints {
     double nz;
     double offset;
   };
+  struct Bounds {
+    glm::dvec2 low;
+    glm::dvec2 high;
+  };
+  // Lays the grid over the alone polygons, given every polygon's bounds.
+  void BuildGrid(const std::vector<Bounds>& bounds);
+  // The grid column and row (x, z) clamped into the grid.
+  std::size_t Column(double x) const;
+  std::size_t Row(double z) const;
+
   static constexpr std::uint32_t kNotAlone = ~std::uint32_t{0};
   // Per polygon: its first line in m_Lines, kNotAlone for a polygon that is not
   // alone (or has no area); its lines end where the next polygon's begin.
@@ -52,6 +71,15 @@ class NavPolyFootprints {
   std::vector<std::uint32_t> m_LineCount;
   std::vector<float> m_Level;  // per polygon: its height when level and alone, else NaN
   std::vector<EdgeLine> m_Lines;
+  // A grid over the alone polygons' bounds seen from above: cell (i, k) lists, from
+  // m_CellFirst[c] to m_CellFirst[c + 1] in m_CellPolys, the polygons whose bounds
+  // reach it (c = k * m_Columns + i).
+  glm::dvec2 m_GridLow{0.0};
+  double m_CellSize = 1.0;
+  std::size_t m_Columns = 0;
+  std::size_t m_Rows = 0;
+  std::vector<std::uint32_t> m_CellFirst;
+  std::vector<std::uint32_t> m_CellPolys;
 };
 
 }  // namespace engine

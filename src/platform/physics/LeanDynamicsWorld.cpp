@@ -27,6 +27,27 @@ void LeanDynamicsWorld::createPredictiveContacts(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(btScalar(1));
 }
 
+void LeanDynamicsWorld::saveKinematicState(btScalar timeStep) {
+  // Each body's saved move is its own: the order of the bodies does not matter.
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody& body = *m_nonStaticRigidBodies[i];
+    if (body.getActivationState() != ISLAND_SLEEPING && body.isKinematicObject()) body.saveKinematicState(timeStep);
+  }
+}
+
+void LeanDynamicsWorld::synchronizeMotionStates() {
+  if (m_synchronizeAllMotionStates) {
+    btDiscreteDynamicsWorld::synchronizeMotionStates();
+    return;
+  }
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    if (m_nonStaticRigidBodies[i]->getMotionState() != nullptr) {
+      btDiscreteDynamicsWorld::synchronizeMotionStates();
+      return;
+    }
+  }
+}
+
 void LeanDynamicsWorld::updateAabbs() {
   const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
   for (int i = 0; i < m_collisionObjects.size(); ++i) {

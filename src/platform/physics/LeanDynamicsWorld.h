@@ -17,17 +17,23 @@ namespace engine {
 //   bounds for the broadphase once, not twice (once more for the swept box, the same);
 // - without continuous collision (no body has a motion threshold) the pass that would
 //   make predictive contacts only resets hit fractions, not predicting every body's
-//   motion a second time to throw it away.
+//   motion a second time to throw it away;
+// - the awake kinematic bodies' moves are saved from the movable bodies alone, not from
+//   every object, statics included (a body turns kinematic only outside the world, as
+//   PhysicsWorld does it; Bullet itself allows it inside);
+// - with no body carrying a motion state, there is none to synchronise after the step.
 ATTRIBUTE_ALIGNED16(class) LeanDynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   BT_DECLARE_ALIGNED_ALLOCATOR();
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
   void updateAabbs() override;
+  void synchronizeMotionStates() override;
 
  protected:
   void predictUnconstraintMotion(btScalar timeStep) override;
   void createPredictiveContacts(btScalar timeStep) override;
+  void saveKinematicState(btScalar timeStep) override;
 };
 
 }  // namespace engine

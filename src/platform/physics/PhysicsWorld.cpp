@@ -197,14 +197,16 @@ struct PhysicsWorld::State {
   // the movable bodies alone, which are few beside the static ones (the query walked
   // both trees, static leaves included, for each moved body).
   void WakeWithin(const btRigidBody& body, const btVector3& low, const btVector3& high) {
-    const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
+    const Bounds box{low, high};
     const btAlignedObjectArray<btRigidBody*>& movable = world.getNonStaticRigidBodies();
     for (int i = 0; i < movable.size(); ++i) {
       btRigidBody* other = movable[i];
-      if (other == &body) continue;
-      const auto* proxy = static_cast<const btDbvtProxy*>(other->getBroadphaseHandle());
-      if (Intersect(proxy->leaf->volume, box)) other->activate(true);
+      if (Meets(LeafOf(*other), box) && other != &body) other->activate(true);
     }
+  }
+
+  static const btDbvtVolume& LeafOf(const btRigidBody& body) {
+    return static_cast<const btDbvtProxy*>(body.getBroadphaseHandle())->leaf->volume;
   }
 
   // The wakes of the bodies the step's moves placed, in one walk over the movable
@@ -223,7 +225,7 @@ struct PhysicsWorld::State {
     const btAlignedObjectArray<btRigidBody*>& movable = world.getNonStaticRigidBodies();
     for (int i = 0; i < movable.size(); ++i) {
       btRigidBody* other = movable[i];
-      const btDbvtVolume& leaf = static_cast<const btDbvtProxy*>(other->getBroadphaseHandle())->leaf->volume;
+      const btDbvtVolume& leaf = LeafOf(*other);
       if (!Meets(leaf, all)) continue;
       for (const Bounds& box : boxes) {
         if (Meets(leaf, box)) {

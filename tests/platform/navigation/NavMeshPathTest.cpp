@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <limits>
 #include <vector>
 
@@ -229,6 +231,22 @@ std::vector<glm::vec3> PolygonLandmarks(const NavMesh& mesh, float y) {
   return points;
 }
 
+// PathStart with `guess` gives what it gives without one (polygon, success and
+// start point bit for bit), and so does the call that takes no guess.
+void ExpectGuessGivesTheSearchsAnswer(const NavMesh& mesh, glm::vec3 point, NavPolyRef guess) {
+  glm::vec3 searched(7.0f);
+  NavPolyRef searchedPoly = 0;
+  const bool found = mesh.PathStart(point, searched, searchedPoly);
+  glm::vec3 guessed(7.0f);
+  NavPolyRef guessedPoly = guess;
+  ASSERT_EQ(mesh.PathStart(point, guessed, guessedPoly), found) << point.x << " " << point.y << " " << point.z;
+  EXPECT_EQ(guessedPoly, searchedPoly) << point.x << " " << point.y << " " << point.z;
+  EXPECT_EQ(std::memcmp(&guessed, &searched, sizeof guessed), 0) << point.x << " " << point.y << " " << point.z;
+  glm::vec3 plain(7.0f);
+  EXPECT_EQ(mesh.PathStart(point, plain), found);
+  EXPECT_EQ(std::memcmp(&plain, &searched, sizeof plain), 0);
+}
+
 // A guess spares the search only where it cannot change the answer: a point
 // walking in small steps across polygon edges and corners, carrying its last
 // polygon as the guess, and every polygon tried as the guess for points on
@@ -252,19 +270,7 @@ TEST(NavMeshPath, PathStartWithAGuessGivesTheSearchsAnswerBitForBit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_FALSE(c.mesh.IsEmpty());
-    auto expectSame = [&](glm::vec3 point, NavPolyRef guess) {
-      glm::vec3 searched(7.0f);
-      NavPolyRef searchedPoly = 0;
-      const bool found = c.mesh.PathStart(point, searched, searchedPoly);
-      glm::vec3 guessed(7.0f);
-      NavPolyRef guessedPoly = guess;
-      ASSERT_EQ(c.mesh.PathStart(point, guessed, guessedPoly), found) << point.x << " " << point.y << " " << point.z;
-      EXPECT_EQ(guessedPoly, searchedPoly) << point.x << " " << point.y << " " << point.z;
-      EXPECT_EQ(std::memcmp(&guessed, &searched, sizeof guessed), 0) << point.x << " " << point.y << " " << point.z;
-      glm::vec3 plain(7.0f);
-      EXPECT_EQ(c.mesh.PathStart(point, plain), found);
-      EXPECT_EQ(std::memcmp(&plain, &searched, sizeof plain), 0);
-    };
+    auto expectSame = [&](glm::vec3 point, NavPolyRef guess) { ExpectGuessGivesTheSearchsAnswer(c.mesh, point, guess); };
     const dtMeshTile* tile = c.mesh.DetourMesh()->getTile(0);
     const NavPolyRef base = c.mesh.DetourMesh()->getPolyRefBase(tile);
     for (const float y : c.heights) {
@@ -282,6 +288,135 @@ TEST(NavMeshPath, PathStartWithAGuessGivesTheSearchsAnswerBitForBit) {
     }
     if (testing::Test::HasFailure()) return;
   }
+}
+
+// Above the climb the search weighs how far the point is beyond it against how far
+// the other polygons are, a higher floor nearby winning over the one below: a point
+// carrying its last polygon at heights from just below the climb to the edge of the
+// search box, over level ground around a box, beside a terrace and under a deck,
+// and over a slope with a step, gets what the search alone gives.
+TEST(NavMeshPath, PathStartWithAGuessAboveTheClimbGivesTheSearchsAnswerBitForBit) {
+  NavGeometry terrace = Field(10.0f);
+  navtest::AddFloor(terrace, glm::vec2(2.0f, 0.0f), 3.0f, 1.5f);  // too low to walk under
+  NavGeometry deck = Field(10.0f);
+  navtest::AddFloor(deck, glm::vec2(1.0f, 0.5f), 4.0f, 3.0f);
+  NavGeometry slope;
+  slope.AddQuad({-10.0f, 0.0f, 10.0f}, {0.0f, 1.0f, 10.0f}, {0.0f, 1.0f, -10.0f}, {-10.0f, 0.0f, -10.0f});
+  slope.AddQuad({0.0f, 1.4f, 10.0f}, {10.0f, 2.4f, 10.0f}, {10.0f, 2.4f, -10.0f}, {0.0f, 1.4f, -10.0f});
+  const NavMesh meshes[] = {FieldWithBox(), NavMesh::Build(terrace, NavMeshSettings{}, nullptr),
+                            NavMesh::Build(deck, NavMeshSettings{}, nullptr),
+                            NavMesh::Build(slope, NavMeshSettings{}, nullptr)};
+  const float climb = NavMeshSettings{}.agentMaxClimb;
+  const float aboveGround[] = {climb - 0.001f, climb + 0.0005f, climb + 0.002f, climb + 0.05f, climb + 0.4f,
+                               climb + 1.5f, 3.5f, 3.9f, 4.1f};
+  for (const NavMesh& mesh : meshes) {
+    ASSERT_FALSE(mesh.IsEmpty());
+    for (const float above : aboveGround) {
+      SCOPED_TRACE(above);
+      NavPolyRef carried = 0;
+      for (float t = -12.0f; t <= 12.0f; t += 0.01f) {
+        glm::vec3 point(t, 0.0f, 0.29f * t - 0.8f);
+        glm::vec3 ground;  // the lowest floor here
+        if (mesh.SamplePosition(point - glm::vec3(0.0f, 1.0f, 0.0f), ground)) point.y = ground.y;
+        point.y += above + 0.002f * std::sin(7.0f * t);
+        ExpectGuessGivesTheSearchsAnswer(mesh, point, carried);
+        glm::vec3 start;
+        mesh.PathStart(point, start, carried);
+      }
+      if (testing::Test::HasFailure()) return;
+    }
+  }
+}
+
+// Detour's own answers, from a query of its own over the same mesh.
+class DetourAnswers {
+ public:
+  explicit DetourAnswers(const NavMesh& mesh) : m_Extents(mesh.QueryExtents()) {
+    m_Query->init(mesh.DetourMesh(), NavMesh::kQueryNodes);
+  }
+  // The nearest polygon and point, 0 off the mesh.
+  NavPolyRef Nearest(glm::vec3 point, glm::vec3& nearest) const {
+    NavPolyRef ref = 0;
+    m_Query->findNearestPoly(&point.x, &m_Extents.x, &m_Filter, &ref, &nearest.x);
+    return ref;
+  }
+  // Where a path from the point starts: the nearest point kept inside its polygon's edges.
+  bool PathStart(glm::vec3 point, glm::vec3& start) const {
+    glm::vec3 nearest;
+    const NavPolyRef ref = Nearest(point, nearest);
+    return ref != 0 && dtStatusSucceed(m_Query->closestPointOnPolyBoundary(ref, &nearest.x, &start.x));
+  }
+
+ private:
+  struct Free {
+    void operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
+  };
+  std::unique_ptr<dtNavMeshQuery, Free> m_Query{dtAllocNavMeshQuery()};
+  dtQueryFilter m_Filter;
+  glm::vec3 m_Extents;
+};
+
+bool SameBits(glm::vec3 a, glm::vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Where a polygon is found without Detour's search (under a guess, or the one a
+// point lies well inside) the answer must be the search's: points walking in 1 cm
+// steps across polygon edges and corners, at heights from the floor to beyond the
+// climb, on level ground around a box, beside a terrace, under a deck and on a
+// slope with a step, sampled, started from with and without the last polygon as a
+// guess, and pathed from, all give what Detour's own query gives, bit for bit.
+TEST(NavMeshPath, SparedSearchesGiveDetoursOwnAnswersBitForBit) {
+  NavGeometry terrace = Field(10.0f);
+  navtest::AddFloor(terrace, glm::vec2(2.0f, 0.0f), 3.0f, 1.5f);
+  NavGeometry deck = Field(10.0f);
+  navtest::AddFloor(deck, glm::vec2(1.0f, 0.5f), 4.0f, 3.0f);
+  NavGeometry slope;
+  slope.AddQuad({-10.0f, 0.0f, 10.0f}, {0.0f, 1.0f, 10.0f}, {0.0f, 1.0f, -10.0f}, {-10.0f, 0.0f, -10.0f});
+  slope.AddQuad({0.0f, 1.4f, 10.0f}, {10.0f, 2.4f, 10.0f}, {10.0f, 2.4f, -10.0f}, {0.0f, 1.4f, -10.0f});
+  const NavMesh meshes[] = {FieldWithBox(), NavMesh::Build(terrace, NavMeshSettings{}, nullptr),
+                            NavMesh::Build(deck, NavMeshSettings{}, nullptr),
+                            NavMesh::Build(slope, NavMeshSettings{}, nullptr)};
+  const float heights[] = {-0.5f, 0.0f, 0.3f, 0.89f, 0.95f, 1.6f, 2.5f, 3.3f, 4.5f};
+  const glm::vec3 goal(-6.5f, 0.2f, 7.25f);
+  int spareable = 0;
+  for (const NavMesh& mesh : meshes) {
+    ASSERT_FALSE(mesh.IsEmpty());
+    const DetourAnswers detour(mesh);
+    for (const float y : heights) {
+      SCOPED_TRACE(y);
+      NavPolyRef carried = 0;
+      for (float t = -12.0f; t <= 12.0f; t += 0.01f) {
+        const glm::vec3 point(t, y + 0.05f * std::sin(3.0f * t), 0.41f * t - 0.3f);
+        glm::vec3 expected(7.0f);
+        const NavPolyRef poly = detour.Nearest(point, expected);
+        glm::vec3 sampled(7.0f);
+        ASSERT_EQ(mesh.SamplePosition(point, sampled), poly != 0) << point.x << " " << point.y << " " << point.z;
+        ASSERT_TRUE(SameBits(sampled, poly != 0 ? expected : glm::vec3(7.0f))) << point.x << " " << point.y << " " << point.z;
+
+        glm::vec3 start(7.0f);
+        const bool starts = detour.PathStart(point, start);
+        spareable += starts && SameBits(start, expected) ? 1 : 0;
+        glm::vec3 plain(7.0f);
+        ASSERT_EQ(mesh.PathStart(point, plain), starts);
+        ASSERT_TRUE(SameBits(plain, starts ? start : glm::vec3(7.0f))) << point.x << " " << point.y << " " << point.z;
+        glm::vec3 guessed(7.0f);
+        ASSERT_EQ(mesh.PathStart(point, guessed, carried), starts);
+        ASSERT_TRUE(SameBits(guessed, plain)) << point.x << " " << point.y << " " << point.z;
+        ASSERT_EQ(carried, starts ? poly : 0);
+
+        // The path's first corner is where it starts; its ends, Detour's nearest points.
+        NavPath path;
+        glm::vec3 goalOnMesh;
+        const bool routed = mesh.FindPath(point, goal, path);
+        if (routed) {
+          ASSERT_TRUE(starts);
+          ASSERT_TRUE(SameBits(path.corners.front(), start)) << point.x << " " << point.y << " " << point.z;
+          ASSERT_NE(detour.Nearest(goal, goalOnMesh), 0u);
+          ASSERT_TRUE(SameBits(path.corners.back(), goalOnMesh));
+        }
+      }
+    }
+  }
+  EXPECT_GT(spareable, 10000);  // most points lie well inside a polygon
 }
 
 // A path asked for with guesses at its ends' polygons is the path asked for without,

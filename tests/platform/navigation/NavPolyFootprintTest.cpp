@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavPolyFootprint.h"
@@ -114,6 +115,44 @@ TEST(NavPolyFootprints, WellInsideKeepsAMillimetreFromEveryEdge) {
   for (const Case& k : cases)
     EXPECT_EQ(footprints.WellInsideAlone(static_cast<std::size_t>(p), k.point), k.inside) << k.point.x << " " << k.point.z;
   EXPECT_FALSE(NavPolyFootprints().WellInsideAlone(0, centre)) << "no polygons";
+}
+
+// The grid finds, for any point, the one alone polygon it lies well inside: each
+// polygon's centre finds that polygon, its corners and points off the floor, under
+// the deck or not finite find none, and no point well inside one polygon finds another.
+TEST(NavPolyFootprints, APointFindsTheAlonePolygonItLiesWellInside) {
+  NavGeometry geometry = navtest::Field(10.0f);
+  geometry.obstacles.push_back({{-2.0f, 0.0f, -2.0f}, {2.0f, 1.0f, 2.0f}});
+  navtest::AddFloor(geometry, glm::vec2(30.0f, 0.0f), 4.0f);  // an island apart
+  navtest::AddFloor(geometry, glm::vec2(30.0f, 0.0f), 2.5f, 3.0f);  // and a deck over it
+  const NavMesh mesh = NavMesh::Build(geometry, NavMeshSettings{}, nullptr);
+  const dtMeshTile& tile = OnlyTile(mesh);
+  const NavPolyFootprints footprints(tile);
+  const std::size_t count = static_cast<std::size_t>(tile.header->polyCount);
+  for (std::size_t p = 0; p < count; ++p) {
+    const dtPoly& poly = tile.polys[p];
+    glm::vec3 centre(0.0f);
+    for (int i = 0; i < poly.vertCount; ++i) {
+      const float* v = &tile.verts[3 * poly.verts[i]];
+      centre += glm::vec3(v[0], v[1], v[2]) / static_cast<float>(poly.vertCount);
+      EXPECT_EQ(footprints.WellInsideWhich(glm::vec3(v[0], v[1], v[2])), NavPolyFootprints::kNone) << "a corner";
+    }
+    EXPECT_EQ(footprints.WellInsideWhich(centre), footprints.IsAlone(p) ? p : NavPolyFootprints::kNone) << p;
+  }
+  for (float x = -15.0f; x <= 40.0f; x += 0.1f)
+    for (float z = -12.0f; z <= 12.0f; z += 0.7f) {
+      const glm::vec3 point(x, 0.0f, z);
+      const std::size_t found = footprints.WellInsideWhich(point);
+      std::size_t inside = NavPolyFootprints::kNone;
+      for (std::size_t p = 0; p < count && inside == NavPolyFootprints::kNone; ++p)
+        if (footprints.WellInsideAlone(p, point)) inside = p;
+      EXPECT_EQ(found, inside) << x << " " << z;
+    }
+  const float kNaN = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(footprints.WellInsideWhich({30.0f, 0.0f, 0.0f}), NavPolyFootprints::kNone) << "under the deck";
+  EXPECT_EQ(footprints.WellInsideWhich({kNaN, 0.0f, 0.0f}), NavPolyFootprints::kNone);
+  EXPECT_EQ(footprints.WellInsideWhich({1e30f, 0.0f, -1e30f}), NavPolyFootprints::kNone);
+  EXPECT_EQ(NavPolyFootprints().WellInsideWhich({0.0f, 0.0f, 0.0f}), NavPolyFootprints::kNone) << "no polygons";
 }
 
 }  // namespace

@@ -200,5 +200,50 @@ TEST(PhysicsWorldPlacement, MovesAtTheStepWakeWhatTeleportsInTurnWould) {
   }
 }
 
+struct PlacementCase {
+  const char* name;
+  bool resized;  // SetShape with a place, else SetTransform
+};
+
+class AwakeAtOnceTest : public ::testing::TestWithParam<PlacementCase> {};
+
+// What a placement wakes is awake at once, before any step: the box left without its
+// platform and the box the platform lands beside, and also a box taken out of the world
+// right after (it is out of the world awake); a box far from both stays asleep.
+TEST_P(AwakeAtOnceTest, WhatAPlacementWakesIsAwakeBeforeTheStep) {
+  PhysicsWorld world;
+  world.AddCollider(Ground(1));
+  const ColliderShape slab = ColliderShape::Box(glm::vec3(1.0f, 0.25f, 1.0f));
+  ColliderDesc platformDesc = Box(MotionType::Static, glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(1.0f, 0.25f, 1.0f), 2);
+  const ColliderId platform = world.AddCollider(platformDesc);
+  const ColliderId onPlatform = world.AddCollider(Box(MotionType::Dynamic, glm::vec3(0.0f, 1.75f, 0.0f), glm::vec3(0.5f), 3));
+  const ColliderId besideLanding = world.AddCollider(Box(MotionType::Dynamic, glm::vec3(10.0f, 0.5f, 0.0f), glm::vec3(0.5f), 4));
+  const ColliderId leaving = world.AddCollider(Box(MotionType::Dynamic, glm::vec3(10.0f, 0.5f, 3.05f), glm::vec3(0.5f), 5));
+  const ColliderId farAway = world.AddCollider(Box(MotionType::Dynamic, glm::vec3(-20.0f, 0.5f, 0.0f), glm::vec3(0.5f), 6));
+  StepMany(world, 300);
+  for (const ColliderId id : {onPlatform, besideLanding, leaving, farAway}) ASSERT_TRUE(world.IsAsleep(id));
+
+  // Landing between the two boxes by (10, 0.5, 0) and (10, 0.5, 3.05), touching both.
+  const glm::vec3 landing(10.0f, 1.0f, 1.55f);
+  if (GetParam().resized) {
+    ASSERT_TRUE(world.SetShape(platform, slab, glm::vec3(1.0f, 1.0f, 1.05f), landing, kIdentity));
+  } else {
+    ASSERT_TRUE(world.SetTransform(platform, landing, kIdentity));
+  }
+  ASSERT_TRUE(world.SetEnabled(leaving, false));
+
+  EXPECT_FALSE(world.IsAsleep(onPlatform));
+  EXPECT_FALSE(world.IsAsleep(besideLanding));
+  EXPECT_FALSE(world.IsAsleep(leaving)) << "woken before it left the world";
+  EXPECT_TRUE(world.IsAsleep(farAway));
+  world.Step(kStep);
+  EXPECT_FALSE(world.IsAsleep(onPlatform));
+  EXPECT_TRUE(world.IsAsleep(farAway));
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, AwakeAtOnceTest,
+                         ::testing::Values(PlacementCase{"Teleported", false}, PlacementCase{"ResizedAndPlaced", true}),
+                         [](const ::testing::TestParamInfo<PlacementCase>& c) { return std::string(c.param.name); });
+
 }  // namespace
 }  // namespace engine
