@@ -106,7 +106,10 @@ void PhysicsSystem::Join(Collider& collider) {
   rest.rotation = desc.rotation;
   rest.scale = desc.scale;
   collider.m_Slot = index;
-  if (lead) body->m_LeadSlot = index;
+  if (lead) {
+    body->m_LeadSlot = index;
+    body->m_LeadSystem = this;
+  }
   Watch(index);
 }
 
