@@ -214,10 +214,10 @@ std::string FormatNumber(double value) {
 }
 
 void ExpectRequiredFields(const std::vector<FieldInfo>& fields, const nlohmann::json& entry, DecodeContext& ctx) {
-  const std::string outer = ctx.field;
   for (const FieldInfo& f : fields)
     if (f.required && !entry.contains(f.name)) {
-      ctx.field = outer.empty() ? f.name : outer + "." + f.name;
+      if (!ctx.field.empty()) ctx.field += '.';
+      ctx.field += f.name;
       ctx.Fail("required field is missing");
     }
 }
@@ -225,16 +225,20 @@ void ExpectRequiredFields(const std::vector<FieldInfo>& fields, const nlohmann::
 void DecodeRecord(void* record, const std::vector<FieldInfo>& fields, const nlohmann::json& j, DecodeContext& ctx) {
   ctx.Expect(j.is_object(), "expected an object of fields");
   ExpectRequiredFields(fields, j, ctx);
-  const std::string outer = ctx.field;
+  // Each field's place is written after the record's own in the same text (every
+  // decode leaves ctx.field as it found it), so naming places allocates nothing.
+  const size_t outer = ctx.field.size();
   for (const auto& [key, value] : j.items()) {
     const FieldInfo* field = nullptr;
     for (const FieldInfo& f : fields)
       if (f.name == key) field = &f;
-    ctx.field = outer.empty() ? key : outer + "." + key;
+    ctx.field.resize(outer);
+    if (outer != 0) ctx.field += '.';
+    ctx.field += key;
     if (!field) ctx.Fail("unknown field");
     field->decode(record, value, ctx);
   }
-  ctx.field = outer;
+  ctx.field.resize(outer);
 }
 
 GameObject& ResolveObjectReference(const std::unordered_map<std::string, GameObject*>& ids, const std::string& ref,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -28,6 +29,8 @@ struct DecodeContext {
   AssetLoader& assets;
   std::string file;
   std::string object;
+  // The field being read; a codec that names places below it (a list's entries, a
+  // record's fields) writes them after it and leaves it as it found it on return.
   std::string field;
   std::unordered_map<std::string, GameObject*> ids;
   std::vector<std::function<void()>> fixups;
@@ -44,15 +47,42 @@ struct DecodeContext {
   }
 };
 
-// Maps the objects and components of a template to those of its new copy.
+// Maps the objects and components of a template to those of its new copy. Made for
+// a known number of entries (a copy makes one per object and component), so it never
+// grows: an open table of twice that size, probed in line.
 struct CloneContext {
-  std::unordered_map<const Referable*, Referable*> map;
+ public:
+  // Room for at most entries sources.
+  explicit CloneContext(size_t entries);
+  // Records the copy of from (a source already recorded keeps its first copy).
+  void Add(const Referable* from, Referable* to);
+  // The copy of from when it was copied, else from itself.
   template <class T>
   T* Remap(T* from) const {
     if (!from) return nullptr;
-    auto it = map.find(from);
-    return it == map.end() ? from : static_cast<T*>(it->second);
+    Referable* copy = CopyOf(from);
+    return copy ? static_cast<T*>(copy) : from;
   }
+
+ private:
+  struct Entry {
+    const Referable* from = nullptr;
+    Referable* to = nullptr;
+  };
+  size_t SlotOf(const Referable* from) const {
+    // Fibonacci hashing: the top bits of the product spread neighbouring addresses.
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(from) * 0x9E3779B97F4A7C15ull) >> m_Shift);
+  }
+  Referable* CopyOf(const Referable* from) const {
+    for (size_t i = SlotOf(from);; i = (i + 1) & m_Mask) {
+      const Entry& e = m_Entries[i];
+      if (e.from == from) return e.to;
+      if (!e.from) return nullptr;
+    }
+  }
+  std::vector<Entry> m_Entries;
+  size_t m_Mask = 0;
+  unsigned m_Shift = 64;
 };
 
 // Sprite: a named picture under assets/sprites (see the sprite manifest).
@@ -245,12 +275,15 @@ struct FieldCodec<std::vector<V>> {
     ctx.Expect(j.is_array(), "expected a list");
     out.clear();
     out.resize(j.size());  // sized first: references into the list stay put
-    const std::string field = ctx.field;
+    const size_t outer = ctx.field.size();  // each entry's place is the list's with "[i]" after it
     for (size_t i = 0; i < j.size(); ++i) {
-      ctx.field = field + "[" + std::to_string(i) + "]";
+      ctx.field.resize(outer);
+      ctx.field += '[';
+      ctx.field += std::to_string(i);
+      ctx.field += ']';
       DecodeField(j[i], out[i], ctx);
     }
-    ctx.field = field;
+    ctx.field.resize(outer);
   }
   static void Copy(const std::vector<V>& from, std::vector<V>& to, CloneContext& ctx) {
     to.resize(from.size());

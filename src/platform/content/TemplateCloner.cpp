@@ -7,49 +7,44 @@
 namespace engine {
 
 namespace {
-struct Pending {
-  const Component* from;
-  Component* to;
-  const ComponentType* type;
-};
+// Objects and components below src, src included (an upper bound of what is copied).
+size_t CountReferables(const GameObject& src) {
+  size_t count = 1 + src.Components().size();
+  for (size_t i = 0; i < src.ChildCount(); ++i) count += CountReferables(*src.GetChild(i));
+  return count;
+}
 }  // namespace
+
+CloneContext::CloneContext(size_t entries) {
+  unsigned bits = 1;
+  while ((size_t{1} << bits) < 2 * entries) ++bits;
+  m_Entries.resize(size_t{1} << bits);
+  m_Mask = m_Entries.size() - 1;
+  m_Shift = 64 - bits;
+}
+
+void CloneContext::Add(const Referable* from, Referable* to) {
+  for (size_t i = SlotOf(from);; i = (i + 1) & m_Mask) {
+    Entry& e = m_Entries[i];
+    if (e.from == from) return;
+    if (!e.from) {
+      e = {from, to};
+      return;
+    }
+  }
+}
 
 std::vector<std::unique_ptr<GameObject>> TemplateCloner::Clone(std::span<const GameObject* const> sources,
                                                                Scene* scene) {
-  CloneContext ctx;
+  size_t referables = 0;
+  for (const GameObject* src : sources) referables += CountReferables(*src);
+  CloneContext ctx(referables);
   std::vector<Pending> components;
+  components.reserve(referables);
   // Pass 1: the objects and empty components, so that every reference has a target.
-  std::function<std::unique_ptr<GameObject>(const GameObject&, GameObject*)> copyTree =
-      [&](const GameObject& src, GameObject* parent) {
-        std::unique_ptr<GameObject> dst(new GameObject(m_Objects, scene, src.m_Name));
-        dst->m_Parent = parent;
-        dst->m_LocalPosition = src.m_LocalPosition;
-        dst->m_LocalRotation = src.m_LocalRotation;
-        dst->m_LocalScale = src.m_LocalScale;
-        dst->m_ActiveSelf = src.m_ActiveSelf;
-        ctx.map.emplace(&src, dst.get());
-        for (const auto& c : src.m_Components) {
-          if (c->m_Destroyed) continue;
-          const ComponentType* type = m_Types.TypeOf(*c);
-          if (!type) continue;  // only content-registered types can be copied
-          std::unique_ptr<Component> made = type->Create();
-          made->Register(m_Objects);
-          made->m_Owner = dst.get();
-          made->m_Type = type;
-          made->m_Enabled = c->m_Enabled;
-          ctx.map.emplace(c.get(), made.get());
-          components.push_back({c.get(), made.get(), type});
-          dst->m_Components.push_back(std::move(made));
-        }
-        for (const auto& child : src.m_Children) {
-          if (child->m_Destroyed) continue;
-          dst->m_Children.push_back(copyTree(*child, dst.get()));
-        }
-        return dst;
-      };
   std::vector<std::unique_ptr<GameObject>> copies;
   copies.reserve(sources.size());
-  for (const GameObject* src : sources) copies.push_back(copyTree(*src, nullptr));
+  for (const GameObject* src : sources) copies.push_back(CopyTree(*src, nullptr, scene, ctx, components));
   // Pass 2: the field values, with references remapped into the copies.
   for (const Pending& p : components) {
     const void* from = p.type->Raw(*p.from);
@@ -57,6 +52,37 @@ std::vector<std::unique_ptr<GameObject>> TemplateCloner::Clone(std::span<const G
     for (const FieldInfo& f : p.type->FieldList()) f.copy(from, to, ctx);
   }
   return copies;
+}
+
+std::unique_ptr<GameObject> TemplateCloner::CopyTree(const GameObject& src, GameObject* parent, Scene* scene,
+                                                     CloneContext& ctx, std::vector<Pending>& pending) const {
+  std::unique_ptr<GameObject> dst(new GameObject(m_Objects, scene, src.m_Name));
+  dst->m_Parent = parent;
+  dst->m_LocalPosition = src.m_LocalPosition;
+  dst->m_LocalRotation = src.m_LocalRotation;
+  dst->m_LocalScale = src.m_LocalScale;
+  dst->m_ActiveSelf = src.m_ActiveSelf;
+  ctx.Add(&src, dst.get());
+  dst->m_Components.reserve(src.m_Components.size());
+  for (const auto& c : src.m_Components) {
+    if (c->m_Destroyed) continue;
+    const ComponentType* type = m_Types.TypeOf(*c);
+    if (!type) continue;  // only content-registered types can be copied
+    std::unique_ptr<Component> made = type->Create();
+    made->Register(m_Objects);
+    made->m_Owner = dst.get();
+    made->m_Type = type;
+    made->m_Enabled = c->m_Enabled;
+    ctx.Add(c.get(), made.get());
+    pending.push_back({c.get(), made.get(), type});
+    dst->m_Components.push_back(std::move(made));
+  }
+  dst->m_Children.reserve(src.m_Children.size());
+  for (const auto& child : src.m_Children) {
+    if (child->m_Destroyed) continue;
+    dst->m_Children.push_back(CopyTree(*child, dst.get(), scene, ctx, pending));
+  }
+  return dst;
 }
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #include "platform/content/TemplateLoader.h"
 
+#include <optional>
+#include <string_view>
+
 #include "platform/content/AssetLoader.h"
 #include "platform/content/FieldCodec.h"
 #include "platform/content/Template.h"
@@ -9,13 +12,35 @@
 namespace engine {
 
 namespace {
-bool IsObjectKey(const std::string& key) {
-  static const char* const kKeys[] = {"name", "id", "active", "position", "rotation",
-                                      "scale", "components", "children", "template", "overrides"};
-  for (const char* k : kKeys)
-    if (key == k) return true;
-  return false;
+
+// The keys an object may have. An object's keys are sorted into this table in one
+// pass over the object, instead of one search of the object per key asked about.
+enum ObjectKey { kName, kId, kActive, kPosition, kRotation, kScale, kComponents, kChildren, kTemplate, kOverrides, kKeyCount };
+constexpr std::string_view kKeyNames[kKeyCount] = {"name",  "id",         "active",   "position", "rotation",
+                                                   "scale", "components", "children", "template", "overrides"};
+
+struct ObjectKeys {
+  // The value under each key, or nullptr when the object does not have it.
+  const nlohmann::json* value[kKeyCount] = {};
+  // The first key (in the object's order) that is none of them.
+  std::optional<std::string> unknown;
+  const nlohmann::json* operator[](ObjectKey key) const { return value[key]; }
+};
+
+ObjectKeys SortKeys(const nlohmann::json& node) {
+  ObjectKeys keys;
+  for (const auto& [key, value] : node.items()) {
+    size_t k = 0;
+    while (k < kKeyCount && key != kKeyNames[k]) ++k;
+    if (k < kKeyCount) {
+      keys.value[k] = &value;
+    } else if (!keys.unknown) {
+      keys.unknown = key;
+    }
+  }
+  return keys;
 }
+
 }  // namespace
 
 void TemplateLoader::Load(Template& into, const nlohmann::json& doc) {
@@ -56,56 +81,58 @@ std::unique_ptr<GameObject> TemplateLoader::BuildObject(const nlohmann::json& no
   ctx.object = parentPath;
   ctx.field.clear();
   ctx.Expect(node.is_object(), "expected an object");
+  const ObjectKeys keys = SortKeys(node);
   std::string name = "Object";
-  if (node.contains("name")) {
+  if (keys[kName]) {
     ctx.field = "name";
-    DecodeField(node["name"], name, ctx);
+    DecodeField(*keys[kName], name, ctx);
   }
   const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
   ctx.object = path;
-  for (const auto& [key, value] : node.items()) {
-    ctx.field = key;
-    if (!IsObjectKey(key)) ctx.Fail("unknown object key");
+  if (keys.unknown) {
+    ctx.field = *keys.unknown;
+    ctx.Fail("unknown object key");
   }
 
   std::unique_ptr<GameObject> object;
-  if (node.contains("template")) {
+  if (keys[kTemplate]) {
     ctx.field = "template";
-    ctx.Expect(!node.contains("components"), "an instance of a template cannot add components");
-    ctx.Expect(node["template"].is_string(), "expected a template path");
-    TemplateRef nested = ResolveTemplateReference(m_Assets, node["template"].get<std::string>(), ctx);
+    ctx.Expect(!keys[kComponents], "an instance of a template cannot add components");
+    ctx.Expect(keys[kTemplate]->is_string(), "expected a template path");
+    TemplateRef nested = ResolveTemplateReference(m_Assets, keys[kTemplate]->get<std::string>(), ctx);
     if (!nested.Get()->IsReady() || nested.Get()->IsScene() || !nested.Root())
       ctx.Fail("template '" + nested.Path() + "' cannot be placed here (it contains itself or is a scene)");
     ctx.links.push_back({nested.Path(), ctx.object, ctx.field});
     const GameObject* source = nested.Root();
     auto copies = TemplateCloner(m_Assets.Objects(), m_Assets.Types()).Clone({&source, 1}, nullptr);
     object = std::move(copies.front());
-    if (node.contains("name")) object->SetName(name);
-    if (node.contains("overrides")) ApplyOverrides(*object, node["overrides"], ctx);
+    if (keys[kName]) object->SetName(name);
+    if (keys[kOverrides]) ApplyOverrides(*object, *keys[kOverrides], ctx);
   } else {
     ctx.field = "overrides";
-    ctx.Expect(!node.contains("overrides"), "only an instance of a template can override fields");
+    ctx.Expect(!keys[kOverrides], "only an instance of a template can override fields");
     object.reset(new GameObject(m_Assets.Objects(), nullptr, name));
   }
 
-  if (node.contains("id")) {
+  if (keys[kId]) {
     ctx.field = "id";
     std::string id;
-    DecodeField(node["id"], id, ctx);
+    DecodeField(*keys[kId], id, ctx);
     if (!ctx.ids.emplace(id, object.get()).second) ctx.Fail("id '" + id + "' is used twice in this file");
   }
-  if (node.contains("active")) {
+  if (keys[kActive]) {
     ctx.field = "active";
     bool active = true;
-    DecodeField(node["active"], active, ctx);
+    DecodeField(*keys[kActive], active, ctx);
     object->m_ActiveSelf = active;
   }
-  ApplyTransform(*object, node, ctx);
-  if (node.contains("components")) BuildComponents(*object, node["components"], ctx);
-  if (node.contains("children")) {
+  ApplyTransform(*object, keys[kPosition], keys[kRotation], keys[kScale], ctx);
+  if (keys[kComponents]) BuildComponents(*object, *keys[kComponents], ctx);
+  if (const nlohmann::json* children = keys[kChildren]) {
     ctx.field = "children";
-    ctx.Expect(node["children"].is_array(), "expected a list of objects");
-    for (const auto& child : node["children"]) {
+    ctx.Expect(children->is_array(), "expected a list of objects");
+    object->m_Children.reserve(object->m_Children.size() + children->size());
+    for (const auto& child : *children) {
       auto built = BuildObject(child, path, ctx);
       built->m_Parent = object.get();
       object->m_Children.push_back(std::move(built));
@@ -115,24 +142,24 @@ std::unique_ptr<GameObject> TemplateLoader::BuildObject(const nlohmann::json& no
   return object;
 }
 
-void TemplateLoader::ApplyTransform(GameObject& object, const nlohmann::json& node, DecodeContext& ctx) {
-  if (node.contains("position")) {
+void TemplateLoader::ApplyTransform(GameObject& object, const nlohmann::json* position, const nlohmann::json* rotation,
+                                    const nlohmann::json* scale, DecodeContext& ctx) {
+  if (position) {
     ctx.field = "position";
-    DecodeField(node["position"], object.m_LocalPosition, ctx);
+    DecodeField(*position, object.m_LocalPosition, ctx);
   }
-  if (node.contains("rotation")) {
+  if (rotation) {
     ctx.field = "rotation";
     Vec3 euler{0.0f};
-    DecodeField(node["rotation"], euler, ctx);
+    DecodeField(*rotation, euler, ctx);
     object.m_LocalRotation = EulerDegrees(euler);
   }
-  if (node.contains("scale")) {
+  if (scale) {
     ctx.field = "scale";
-    const auto& s = node["scale"];
-    if (s.is_number()) {
-      object.m_LocalScale = Vec3(s.get<float>());
+    if (scale->is_number()) {
+      object.m_LocalScale = Vec3(scale->get<float>());
     } else {
-      DecodeField(s, object.m_LocalScale, ctx);
+      DecodeField(*scale, object.m_LocalScale, ctx);
     }
   }
 }
@@ -163,7 +190,7 @@ void TemplateLoader::DecodeFields(Component& c, const ComponentType& type, const
   const std::string& typeName = type.Name();
   for (const auto& [key, value] : entry.items()) {
     if (key == "type") continue;
-    ctx.field = typeName + "." + key;
+    ctx.field.assign(typeName).append(1, '.').append(key);  // over the same text: no allocation per field
     if (key == "enabled") {
       bool enabled = true;
       DecodeField(value, enabled, ctx);
@@ -179,11 +206,13 @@ void TemplateLoader::DecodeFields(Component& c, const ComponentType& type, const
 void TemplateLoader::BuildComponents(GameObject& object, const nlohmann::json& list, DecodeContext& ctx) {
   ctx.field = "components";
   ctx.Expect(list.is_array(), "expected a list of components");
+  object.m_Components.reserve(object.m_Components.size() + list.size());
   for (const auto& entry : list) {
     ctx.field = "components";
-    ctx.Expect(entry.is_object() && entry.contains("type") && entry["type"].is_string(),
+    const auto typeEntry = entry.find("type");
+    ctx.Expect(entry.is_object() && typeEntry != entry.end() && typeEntry->is_string(),
                "expected a component with a \"type\"");
-    const std::string typeName = entry["type"].get<std::string>();
+    const std::string& typeName = typeEntry->get_ref<const std::string&>();
     const ComponentType* type = m_Assets.Types().Find(typeName);
     ctx.field = "type";
     if (!type) ctx.Fail("unknown component type '" + typeName + "'");

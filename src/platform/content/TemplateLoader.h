@@ -33,7 +33,9 @@ class TemplateLoader {
  private:
   std::unique_ptr<GameObject> BuildObject(const nlohmann::json& node, const std::string& parentPath,
                                           DecodeContext& ctx);
-  void ApplyTransform(GameObject& object, const nlohmann::json& node, DecodeContext& ctx);
+  // Each of position, rotation and scale is nullptr when the object leaves it out.
+  void ApplyTransform(GameObject& object, const nlohmann::json* position, const nlohmann::json* rotation,
+                      const nlohmann::json* scale, DecodeContext& ctx);
   void BuildComponents(GameObject& object, const nlohmann::json& list, DecodeContext& ctx);
   void ApplyOverrides(GameObject& object, const nlohmann::json& list, DecodeContext& ctx);
   // Decodes every field of entry but "type" into c.

@@ -15,7 +15,7 @@ const MethodInfo* ComponentType::FindMethod(std::string_view name) const {
 }
 
 const ComponentType* TypeRegistry::Find(std::string_view name) const {
-  auto it = m_ByName.find(std::string(name));
+  auto it = m_ByName.find(name);
   return it == m_ByName.end() ? nullptr : it->second.get();
 }
 

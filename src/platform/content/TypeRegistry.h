@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,8 +31,9 @@ class ComponentType {
   explicit ComponentType(std::type_index index) : m_Index(index) {}
   std::string m_Name;
   std::type_index m_Index;
-  std::function<std::unique_ptr<Component>()> m_Create;
-  std::function<void*(Component&)> m_Raw;
+  // Plain functions: called for every component made or copied and every field read.
+  std::unique_ptr<Component> (*m_Create)() = nullptr;
+  void* (*m_Raw)(Component&) = nullptr;
   std::vector<FieldInfo> m_Fields;
   std::vector<MethodInfo> m_Methods;
 };
@@ -73,7 +73,12 @@ class TypeRegistry {
   const ComponentType* TypeOf(const Component& c) const;
 
  private:
-  std::unordered_map<std::string, std::unique_ptr<ComponentType>> m_ByName;
+  // Looked up by any text, without first copying it into a string.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, std::unique_ptr<ComponentType>, NameHash, std::equal_to<>> m_ByName;
   std::unordered_map<std::type_index, const ComponentType*> m_ByIndex;
 };
 

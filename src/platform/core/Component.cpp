@@ -11,6 +11,12 @@ static_assert(sizeof(Component) <= 56, "the engine's part of a component grew pa
 void Component::FixedUpdate() {}
 void Component::Update() {}
 void Component::LateUpdate() {}
+void Component::OnTriggerEnter(Collider& /*other*/) {}
+void Component::OnTriggerStay(Collider& /*other*/) {}
+void Component::OnTriggerExit(Collider& /*other*/) {}
+void Component::OnCollisionEnter(const Collision& /*contact*/) {}
+void Component::OnCollisionStay(const Collision& /*contact*/) {}
+void Component::OnCollisionExit(const Collision& /*contact*/) {}
 
 Scene& Component::GetScene() const { return *m_Owner->GetScene(); }
 

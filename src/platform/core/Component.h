@@ -68,13 +68,15 @@ class Component : public Referable {
   virtual void OnDestroy() {}
 
   // Contacts of a collider on this object (or a child without a body of its own)
-  // with other. Called after the physics step; never after destruction.
-  virtual void OnTriggerEnter(Collider& /*other*/) {}
-  virtual void OnTriggerStay(Collider& /*other*/) {}
-  virtual void OnTriggerExit(Collider& /*other*/) {}
-  virtual void OnCollisionEnter(const Collision& /*contact*/) {}
-  virtual void OnCollisionStay(const Collision& /*contact*/) {}
-  virtual void OnCollisionExit(const Collision& /*contact*/) {}
+  // with other. Called after the physics step; never after destruction. Out of
+  // line like the updates, so that the physics system's hand-off calls straight
+  // through the vtable.
+  virtual void OnTriggerEnter(Collider& other);
+  virtual void OnTriggerStay(Collider& other);
+  virtual void OnTriggerExit(Collider& other);
+  virtual void OnCollisionEnter(const Collision& contact);
+  virtual void OnCollisionStay(const Collision& contact);
+  virtual void OnCollisionExit(const Collision& contact);
 
  private:
   friend class GameObject;

@@ -101,6 +101,39 @@ TEST_F(Content, TemplateInstancesGetFieldsAndReferencesIntoTheirOwnCopy) {
   EXPECT_FLOAT_EQ(prototype->awokeWithSpeed, -1.0f);
 }
 
+TEST_F(Content, ACopyOfABigTreePointsEveryInnerReferenceAtItsOwnCopyAndLeavesOuterOnesAlone) {
+  // Hundreds of objects and components, each naming the next, so every copy has many
+  // sources to tell apart; the last one names an object outside the copied tree.
+  constexpr int kLinks = 300;
+  std::string children;
+  for (int i = 0; i < kLinks; ++i) {
+    const std::string next = i + 1 < kLinks ? "\"link" + std::to_string(i + 1) + "\"" : "\"outside\"";
+    children += (i ? "," : "") + std::string(R"({"name": "Link", "id": "link)") + std::to_string(i) +
+                R"(", "components": [{"type": "Widget", "count": )" + std::to_string(i) + R"(, "target": {"ref": )" +
+                next + R"(}, "partner": {"ref": )" + next + "}}]}";
+  }
+  t.WriteAsset("chain", R"({"root": {"name": "Field", "children": [{"name": "Chain", "children": [)" + children +
+                            R"(]}, {"name": "Outside", "id": "outside", "components": [{"type": "Widget"}]}]}})");
+  engine::GameObject* field = t.Scene().Instantiate(t.App().Assets().LoadTemplate("chain"));
+  ASSERT_NE(field, nullptr);
+  engine::GameObject* chain = field->GetChild(0);
+  engine::GameObject* outside = field->GetChild(1);
+  ASSERT_EQ(chain->ChildCount(), static_cast<size_t>(kLinks));
+  // A copy of the chain alone: references between its links follow the copy, the last
+  // one keeps pointing at the one object left out of it.
+  engine::GameObject* copy = t.Scene().Instantiate(*chain);
+  ASSERT_EQ(copy->ChildCount(), static_cast<size_t>(kLinks));
+  for (size_t i = 0; i < static_cast<size_t>(kLinks); ++i) {
+    const auto* widget = copy->GetChild(i)->GetComponent<Widget>();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->count, static_cast<int>(i));
+    const bool last = i + 1 == static_cast<size_t>(kLinks);
+    EXPECT_EQ(widget->target.Get(), last ? outside : copy->GetChild(i + 1)) << i;
+    EXPECT_EQ(widget->partner.Get(), last ? outside->GetComponent<Widget>() : copy->GetChild(i + 1)->GetComponent<Widget>())
+        << i;
+  }
+}
+
 TEST_F(Content, TemplatesNestAndReferToEachOther) {
   t.WriteAsset("ball", R"({"root": {"name": "Ball", "components": [{"type": "Widget", "spawn": {"template": "level"}}]}})");
   t.WriteAsset("level", R"({"root": {"name": "Level", "children": [
