@@ -149,17 +149,21 @@ glm::mat4 GameObject::LocalMatrix() const {
 void GameObject::RefreshWorld() const {
   if (m_Parent) {
     const WorldTransform& parent = m_Parent->World();
-    m_World.matrix = parent.matrix * LocalMatrix();
-    m_World.position = Vec3(parent.matrix * glm::vec4(m_LocalPosition, 1.0f));
+    m_World.position = Vec3(m_Parent->WorldMatrix() * glm::vec4(m_LocalPosition, 1.0f));
     m_World.rotation = glm::normalize(parent.rotation * m_LocalRotation);
     m_World.scale = parent.scale * m_LocalScale;
   } else {
-    m_World.matrix = LocalMatrix();
     m_World.position = m_LocalPosition;
     m_World.rotation = m_LocalRotation;
     m_World.scale = m_LocalScale;
   }
   m_WorldDirty = false;
+  m_MatrixDirty = true;
+}
+
+void GameObject::RefreshMatrix() const {
+  m_World.matrix = m_Parent ? m_Parent->WorldMatrix() * LocalMatrix() : LocalMatrix();
+  m_MatrixDirty = false;
 }
 
 void GameObject::MarkMoved() {

@@ -164,7 +164,13 @@ class GameObject final : public Referable {
   void RefreshActivation(bool parentActive);
   void DetachFromParent(std::unique_ptr<GameObject>& out);
   glm::mat4 LocalMatrix() const;
-  const glm::mat4& WorldMatrix() const { return World().matrix; }
+  // The world matrix, made on the first read after a change (most reads of a moved
+  // object want only its position, rotation or scale).
+  const glm::mat4& WorldMatrix() const {
+    const WorldTransform& world = World();
+    if (m_MatrixDirty) RefreshMatrix();
+    return world.matrix;
+  }
 
   // World values as of the last read after a change.
   struct WorldTransform {
@@ -178,6 +184,7 @@ class GameObject final : public Referable {
     return m_World;
   }
   void RefreshWorld() const;
+  void RefreshMatrix() const;
   // This object's world transform changed: marks it and everything below it (a clean
   // object's parents are clean, so marking stops at objects already marked).
   void Moved() {
@@ -195,6 +202,7 @@ class GameObject final : public Referable {
   Vec3 m_LocalScale{1.0f};
   mutable WorldTransform m_World;
   mutable bool m_WorldDirty = true;
+  mutable bool m_MatrixDirty = true;  // m_World.matrix is not yet made for the values beside it
   // Set while a physics world mirrors this object: each change of its world transform
   // then queues it once (m_MoveQueued) in the scene's list of moved objects.
   bool m_TransformWatched = false;

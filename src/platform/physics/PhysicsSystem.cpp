@@ -106,7 +106,10 @@ void PhysicsSystem::Join(Collider& collider) {
   rest.rotation = desc.rotation;
   rest.scale = desc.scale;
   collider.m_Slot = index;
-  if (lead) body->m_LeadSlot = index;
+  if (lead) {
+    body->m_LeadSlot = index;
+    body->m_LeadSystem = this;
+  }
   Watch(index);
 }
 
@@ -603,6 +606,10 @@ size_t PhysicsSystem::IndexAfter(const GameObject& object, const Component& hear
 
 void PhysicsSystem::CallOn(GameObject& object, bool bodySide, const Side& receiver, const Side& other,
                            ContactEventType type, Vec3 point, Vec3 normal) {
+  // A receiver that left during an earlier hook (its object's, before its body's
+  // object is told) hears nothing more, and its slot may be another collider's
+  // by now, whose lists must not be filled from this object.
+  if (!IsLive(receiver)) return;
   size_t next = 0;  // where the walk through the object's components starts
   if (receiver.key) {
     const uint64_t changes = ComponentChanges();

@@ -19,27 +19,27 @@ PhysicsSystem* Rigidbody::System() const { return GetScene().GetSystem<PhysicsSy
 void Rigidbody::SetIsKinematic(bool kinematic) {
   if (m_IsKinematic == kinematic) return;
   m_IsKinematic = kinematic;
-  if (PhysicsSystem* system = m_InWorld ? System() : nullptr) system->World().SetKinematic(system->LeadId(*this), kinematic);
+  if (PhysicsSystem* system = LeadSystem()) system->World().SetKinematic(system->LeadId(*this), kinematic);
 }
 
 Vec3 Rigidbody::Velocity() const {
-  const PhysicsSystem* system = m_InWorld ? System() : nullptr;
+  const PhysicsSystem* system = LeadSystem();
   if (!system) return Vec3(0.0f);
   return system->World().GetVelocity(system->LeadId(*this)).value_or(Vec3(0.0f));
 }
 
 void Rigidbody::SetVelocity(Vec3 velocity) {
-  if (PhysicsSystem* system = m_InWorld ? System() : nullptr) system->World().SetVelocity(system->LeadId(*this), velocity);
+  if (PhysicsSystem* system = LeadSystem()) system->World().SetVelocity(system->LeadId(*this), velocity);
 }
 
 Vec3 Rigidbody::AngularVelocity() const {
-  const PhysicsSystem* system = m_InWorld ? System() : nullptr;
+  const PhysicsSystem* system = LeadSystem();
   if (!system) return Vec3(0.0f);
   return system->World().GetAngularVelocity(system->LeadId(*this)).value_or(Vec3(0.0f));
 }
 
 void Rigidbody::SetAngularVelocity(Vec3 angularVelocity) {
-  if (PhysicsSystem* system = m_InWorld ? System() : nullptr)
+  if (PhysicsSystem* system = LeadSystem())
     system->World().SetAngularVelocity(system->LeadId(*this), angularVelocity);
 }
 
@@ -48,7 +48,7 @@ void Rigidbody::MovePosition(Vec3 position) {
   if (m_LeadSlot == kNoLead) {
     Owner().SetPosition(position);
   } else {
-    if (!m_PendingPosition && !m_PendingRotation) System()->SweepRequested(*this);
+    if (!m_PendingPosition && !m_PendingRotation) m_LeadSystem->SweepRequested(*this);
     m_PendingPosition = position;
   }
 }
@@ -57,7 +57,7 @@ void Rigidbody::MoveRotation(Quat rotation) {
   if (m_LeadSlot == kNoLead) {
     Owner().SetRotation(rotation);
   } else {
-    if (!m_PendingPosition && !m_PendingRotation) System()->SweepRequested(*this);
+    if (!m_PendingPosition && !m_PendingRotation) m_LeadSystem->SweepRequested(*this);
     m_PendingRotation = glm::normalize(rotation);
   }
 }

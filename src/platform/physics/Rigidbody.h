@@ -58,6 +58,9 @@ class Rigidbody final : public Component {
   static constexpr uint32_t kNoLead = UINT32_MAX;
 
   PhysicsSystem* System() const;
+  // The system that simulates the body's lead collider, or nullptr while it has none
+  // in the world (asked of the body itself, not looked up in the scene).
+  PhysicsSystem* LeadSystem() const { return m_InWorld && m_LeadSlot != kNoLead ? m_LeadSystem : nullptr; }
 
   bool m_IsKinematic = false;
   bool m_UseGravity = true;
@@ -68,6 +71,7 @@ class Rigidbody final : public Component {
 
   bool m_InWorld = false;  // between OnEnable and OnDisable: colliders below may attach
   uint32_t m_LeadSlot = kNoLead;  // the system's record of the simulated collider
+  PhysicsSystem* m_LeadSystem = nullptr;  // the system m_LeadSlot belongs to, while there is one
   std::optional<Vec3> m_PendingPosition;
   std::optional<Quat> m_PendingRotation;
 };

@@ -134,4 +134,31 @@ TEST_F(ContactHearerChanges, ColliderRebuiltByAnEarlierPairsStayHearsNoStayOfIts
                             "Visitor:TriggerEnter:Second"}));
 }
 
+// A hook that takes its own collider out of the world and puts another one in
+// (which gets the freed record) leaves the newcomer's contacts to the newcomer's
+// own hearers: the body's object above the collider that left is not told them.
+TEST_F(ContactHearerChanges, ColliderTakingTheRecordOfOneThatLeftInAHookIsHeardByItsOwnBody) {
+  Make("Zone", true);
+  GameObject* leaver = app.Scene().CreateObject("Leaver");
+  leaver->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+  leaver->AddComponent<Hearer>()->log = &log;
+  GameObject* leaverPart = app.Scene().CreateObject("LeaverPart", leaver);
+  auto* leaving = leaverPart->AddComponent<BoxCollider>();
+  Hearer* trigger = leaverPart->AddComponent<Hearer>();
+  trigger->log = &log;
+  GameObject* comer = app.Scene().CreateObject("Comer");
+  comer->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+  comer->AddComponent<Hearer>()->log = &log;
+  GameObject* comerPart = app.Scene().CreateObject("ComerPart", comer);
+  auto* coming = comerPart->AddComponent<BoxCollider>();
+  coming->SetEnabled(false);
+  Frame();
+  trigger->onStay = [leaving, coming] {
+    leaving->SetEnabled(false);
+    coming->SetEnabled(true);
+  };
+  EXPECT_EQ(Frame(), (Heard{"Zone:TriggerStay:LeaverPart", "LeaverPart:TriggerStay:Zone", "Zone:TriggerExit:LeaverPart"}));
+  EXPECT_EQ(Frame(), (Heard{"Zone:TriggerEnter:ComerPart", "Comer:TriggerEnter:Zone"}));
+}
+
 }  // namespace
