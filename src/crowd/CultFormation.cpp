@@ -25,6 +25,20 @@ constexpr float kSameFacing = 1.0f - 1e-6f;
 
 // Bit for bit, so that a kept answer is only reused for the very same question.
 bool SameBits(engine::Vec3 a, engine::Vec3 b) { return std::memcmp(&a, &b, sizeof(engine::Vec3)) == 0; }
+
+// The turn about the vertical that faces straight ahead (+z) along from -> to seen
+// from above, worked out directly: half the angle's turn points along (1 + cos, sin).
+// Where to lies (almost) straight over or under from, the general facing decides.
+engine::Quat LevelFacing(engine::Vec3 from, engine::Vec3 to) {
+  const float x = to.x - from.x;
+  const float z = to.z - from.z;
+  const float flat = std::sqrt(x * x + z * z);
+  if (!(flat > 1e-6f)) return engine::YawOnly(engine::LookRotation(engine::SafeNormalize(to - from)));
+  const float w = flat + z;  // flat * (1 + cos)
+  if (!(w > 1e-6f * flat)) return engine::Quat(0.0f, 0.0f, 1.0f, 0.0f);  // straight behind: half a turn
+  const float length = std::sqrt(w * w + x * x);
+  return engine::Quat(w / length, 0.0f, x / length, 0.0f);
+}
 }  // namespace
 
 void Cult::SetTrainerBool(TrainerBool flag, bool value) {
@@ -136,7 +150,7 @@ bool Cult::SnapSlot(const engine::NavMeshSurface& surface, size_t index, engine:
 engine::Quat Cult::FacingFor(size_t index, engine::Vec3 from, engine::Vec3 to) {
   SnappedSlot& kept = m_SnappedSlots[index];
   if (!kept.faced || !SameBits(kept.facedFrom, from) || !SameBits(kept.facedTo, to)) {
-    kept.facing = engine::YawOnly(engine::LookRotation(engine::SafeNormalize(to - from)));
+    kept.facing = LevelFacing(from, to);
     kept.facedFrom = from;
     kept.facedTo = to;
     kept.faced = true;

@@ -102,6 +102,30 @@ INSTANTIATE_TEST_SUITE_P(Factors, CultFormationStepTest,
                                            StepCase{"InsideTheDeadZoneStands", 0.9f, 0.5f, 0.25f, 3.0f, 0.0f}),
                          [](const ::testing::TestParamInfo<StepCase>& p) { return std::string(p.param.name); });
 
+// Wherever a member stands around its slot (straight behind, ahead, to either side,
+// on the diagonals), one pass turns it about the vertical to face the slot.
+TEST_F(CultFormationTest, AMemberTurnsToFaceItsSlotFromEveryDirection) {
+  StartCrowdBattle();
+  zurlings::Zurling& member = Member(0);
+  const engine::Vec3 offsets[] = {{0.0f, 0.0f, -2.0f}, {0.0f, 0.0f, 2.0f},   {2.0f, 0.0f, 0.0f},
+                                  {-2.0f, 0.0f, 0.0f}, {1.5f, 0.0f, 1.5f},   {-1.5f, 0.0f, -1.5f},
+                                  {1.9f, 0.0f, -0.3f}, {-0.02f, 0.0f, 2.0f}, {0.7f, 0.0f, -1.9f}};
+  for (const engine::Vec3& offset : offsets) {
+    const engine::Vec3 start = FollowPoint(0) + offset;
+    member.Owner().SetPosition(start);
+    Steps(1);
+    const engine::Vec3 slot = FollowPoint(0);
+    const engine::Vec3 towards = glm::normalize(engine::Vec3(slot.x - start.x, 0.0f, slot.z - start.z));
+    // The step's contacts may tip the body a little; its heading is the slot's.
+    const engine::Vec3 facing = member.Owner().Forward();
+    const engine::Vec3 heading = glm::normalize(engine::Vec3(facing.x, 0.0f, facing.z));
+    EXPECT_NEAR(heading.x, towards.x, 1e-3f) << offset.x << " " << offset.z;
+    EXPECT_NEAR(heading.z, towards.z, 1e-3f) << offset.x << " " << offset.z;
+    EXPECT_NEAR(facing.y, 0.0f, 1e-2f) << offset.x << " " << offset.z;
+    EXPECT_NEAR(glm::length(member.Owner().Rotation()), 1.0f, 1e-5f);
+  }
+}
+
 TEST_F(CultFormationTest, TrainerTurnsOnlyOnceTheCrowdMovedMoreThanFiveCentimetres) {
   StartCrowdBattle();
   engine::GameObject& root = PlayerCult().Owner();

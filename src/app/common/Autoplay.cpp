@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ostream>
+#include <string_view>
 
 #include "characters/Zurling.h"
 #include "crowd/Cult.h"
@@ -29,7 +30,17 @@ namespace {
 constexpr float kPauseAfterTouch = 0.3f;   // seconds between two touches, as a player's
 constexpr int kDragFrames = 12;            // frames a drag takes from cell to cell
 // Dialog buttons, most wanted first: the new-kind panel, the bonus claim, Continue.
-const char* const kDialogButtons[] = {"UnlockedContinue", "ClaimButton", "ContinueButton"};
+constexpr std::string_view kDialogButtons[] = {"UnlockedContinue", "ClaimButton", "ContinueButton"};
+// The board's button a decision looks for by name besides those.
+constexpr std::string_view kBattleButton = "BattleButton";
+
+// Whether a decision ever looks for a button of this name.
+bool Sought(std::string_view name) {
+  if (name == kBattleButton) return true;
+  for (std::string_view dialog : kDialogButtons)
+    if (name == dialog) return true;
+  return false;
+}
 
 const CardData* CardIn(const GridCell* cell) {
   const Zurling* z = cell ? cell->Zurling.Get() : nullptr;
@@ -205,8 +216,10 @@ void Autoplay::PrintSummary() const {
 
 std::optional<Autoplay::Gesture> Autoplay::Decide(engine::Scene& scene) {
   m_Buttons.clear();
-  scene.FindObjectsOfType(m_Buttons);
-  for (const char* name : kDialogButtons)
+  scene.ForEachObjectOfType<engine::Button>([&](engine::Button& b) {
+    if (Sought(b.Owner().Name())) m_Buttons.push_back(&b);
+  });
+  for (std::string_view name : kDialogButtons)
     if (auto tap = TapNamed(scene, name)) return tap;
   Merging* board = Merging::Instance();
   if (m_ResultSeen) return std::nullopt;
@@ -237,12 +250,12 @@ std::optional<Autoplay::Gesture> Autoplay::PlayBoard(engine::Scene& scene, Mergi
     return Tap(scene, buttons[static_cast<size_t>(cheapest)].Get());
   // A merge makes one member of two, so it waits until a purchase needs the cell, or
   // until Battle waits for it (the merge tutorial).
-  const engine::Button* battleButton = ShownButton("BattleButton");
+  const engine::Button* battleButton = ShownButton(kBattleButton);
   const bool battleWaits = battleButton && !battleButton->Interactable();
   if (pair && ((cheapest >= 0 && empty <= 1) || battleWaits))
     if (auto drag = Drag(scene, board, pair->first, pair->second)) return drag;
   if (board.ZurlingCount() > 0)
-    if (auto battle = TapNamed(scene, "BattleButton")) {
+    if (auto battle = TapNamed(scene, kBattleButton)) {
       m_InBattle = true;
       engine::DebugLog([&] {
         std::string line = "bot: Battle with coins " + std::to_string(CoinSystem::Instance().Coins()) + ", board";

@@ -75,9 +75,10 @@ class Autoplay {
   std::optional<Gesture> PlayBoard(engine::Scene& scene, Merging& board);
   // A tap on the button's centre, when it is active, interactable and on top there.
   std::optional<Gesture> Tap(engine::Scene& scene, const engine::Button* button) const;
-  // A tap on the first of m_Buttons of that name that Tap accepts.
+  // A tap on the first of m_Buttons of that name that Tap accepts (a name m_Buttons keeps).
   std::optional<Gesture> TapNamed(engine::Scene& scene, std::string_view name) const;
-  // The first of m_Buttons of that name that is active and enabled; none when none is.
+  // The first of m_Buttons of that name that is active and enabled; none when none is
+  // (a name m_Buttons keeps).
   const engine::Button* ShownButton(std::string_view name) const;
   // Drags the Zurling of cell from over cell onto.
   std::optional<Gesture> Drag(engine::Scene& scene, Merging& board, int from, int onto) const;
@@ -98,7 +99,8 @@ class Autoplay {
   bool m_Stuck = false;
   LevelReport m_Current;
   std::vector<LevelReport> m_Reports;
-  // The scene's active buttons, taken afresh at the start of each Decide and read by
+  // The scene's active buttons of the names a decision looks for (the dialogs' and
+  // Battle), in the scene's order, taken afresh at the start of each Decide and read by
   // every button search of that decision (a decision only reads the scene); kept
   // between decisions only so that taking them does not allocate.
   std::vector<engine::Button*> m_Buttons;

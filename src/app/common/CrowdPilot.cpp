@@ -20,24 +20,21 @@ namespace zurlings {
 
 namespace {
 
-// The nearest of the candidates accepted by both wanted and open, on the ground plane;
-// none when none is. open, the dearer test, is asked only of a candidate nearer than
-// the best so far. all: a list to fill with the scene's candidates (its contents are
-// replaced).
+// The nearest of the scene's candidates of type T accepted by both wanted and open, on
+// the ground plane; none when none is. open, the dearer test, is asked only of a
+// candidate nearer than the best so far. Neither test may change the scene.
 template <class T, class F, class G>
-engine::GameObject* Nearest(engine::Scene& scene, engine::Vec3 from, std::vector<T*>& all, F&& wanted, G&& open) {
-  all.clear();
-  scene.FindObjectsOfType(all);
+engine::GameObject* Nearest(engine::Scene& scene, engine::Vec3 from, F&& wanted, G&& open) {
   engine::GameObject* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
-  for (T* candidate : all) {
-    if (!wanted(*candidate)) continue;
-    const float d = engine::FlatDistance(from, candidate->Owner().Position());
-    if (d < bestDistance && open(*candidate)) {
+  scene.ForEachObjectOfType<T>([&](T& candidate) {
+    if (!wanted(candidate)) return;
+    const float d = engine::FlatDistance(from, candidate.Owner().Position());
+    if (d < bestDistance && open(candidate)) {
       bestDistance = d;
-      best = &candidate->Owner();
+      best = &candidate.Owner();
     }
-  }
+  });
   return best;
 }
 
@@ -72,15 +69,14 @@ std::optional<engine::Vec2> DragTowards(engine::Quat view, engine::Vec3 towards)
   return d / length;
 }
 
-// The rival crowds of another side that still have a living member, into rivals;
-// all: a list to fill with the scene's crowds. Both lists' contents are replaced.
-void StandingRivals(engine::Scene& scene, const Cult& crowd, std::vector<Cult*>& all, std::vector<Cult*>& rivals) {
-  all.clear();
+// The rival crowds of another side that still have a living member, into rivals (its
+// contents are replaced).
+void StandingRivals(engine::Scene& scene, const Cult& crowd, std::vector<Cult*>& rivals) {
   rivals.clear();
-  scene.FindObjectsOfType(all);
-  for (Cult* c : all)
-    if (c != &crowd && !c->IsCultDead() && c->GetAlieveZurling() && c->Side() && c->Side() != crowd.Side())
-      rivals.push_back(c);
+  scene.ForEachObjectOfType<Cult>([&](Cult& c) {
+    if (&c != &crowd && !c.IsCultDead() && c.GetAlieveZurling() && c.Side() && c.Side() != crowd.Side())
+      rivals.push_back(&c);
+  });
 }
 
 // Metres from a rival's centre within which the crowd keeps off it: a fight begins
@@ -153,8 +149,8 @@ std::optional<engine::Vec2> CrowdPilot::Finger(engine::Application& app, float d
 
   const engine::Vec3 here = crowd->Owner().Position();
   // Taken once: nothing below changes the scene.
-  std::vector<Cult*>& rivals = m_Scratch.rivals;
-  StandingRivals(*scene, *crowd, m_Scratch.crowds, rivals);
+  std::vector<Cult*>& rivals = m_Rivals;
+  StandingRivals(*scene, *crowd, rivals);
   engine::GameObject* target = Target(*scene, *crowd, rivals);
   if (!target && !m_GivenUp.empty()) {
     m_GivenUp.clear();  // everything was given up once: try it all again
@@ -236,11 +232,10 @@ engine::GameObject* CrowdPilot::Target(engine::Scene& scene, const Cult& crowd, 
   // rivals, the weakest first: the crowd keeps the members a fight leaves it, so
   // each fight is taken on while the crowd is at its strongest for it.
   const Choice pickUps[] = {
-      {"stray", Nearest(
-                    scene, here, m_Scratch.zurlings,
-                    [&](const Zurling& z) { return z.IsStray() && z.StrayBallCost() <= carried; }, open)},
-      {"ball", Nearest(scene, here, m_Scratch.balls, [](const Ball& b) { return !b.IsCollected(); }, open)},
-      {"chest", Nearest(scene, here, m_Scratch.chests, [](const ChestBox& c) { return !c.IsOpen(); }, open)},
+      {"stray", Nearest<Zurling>(
+                    scene, here, [&](const Zurling& z) { return z.IsStray() && z.StrayBallCost() <= carried; }, open)},
+      {"ball", Nearest<Ball>(scene, here, [](const Ball& b) { return !b.IsCollected(); }, open)},
+      {"chest", Nearest<ChestBox>(scene, here, [](const ChestBox& c) { return !c.IsOpen(); }, open)},
   };
   const Choice* best = nullptr;
   for (const Choice& c : pickUps)

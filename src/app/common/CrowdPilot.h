@@ -17,11 +17,8 @@ class Scene;
 
 namespace zurlings {
 
-class Ball;
-class ChestBox;
 class ClientCultController;
 class Cult;
-class Zurling;
 
 // The built-in player's thumb on the battle field (see Autoplay). While the player's
 // crowd is free to walk it holds one finger down and drags it towards what a player
@@ -81,15 +78,8 @@ class CrowdPilot {
   engine::NavPolyRef m_PathFromPoly = 0;
   engine::NavPolyRef m_PathToPoly = 0;
   std::vector<engine::Ref<engine::GameObject>> m_GivenUp;
-  // Lists filled afresh by each frame's scene queries, kept so that they do not allocate.
-  struct Scratch {
-    std::vector<Cult*> crowds;
-    std::vector<Cult*> rivals;
-    std::vector<Zurling*> zurlings;
-    std::vector<Ball*> balls;
-    std::vector<ChestBox*> chests;
-  };
-  Scratch m_Scratch;
+  // The standing rivals, filled afresh each frame, kept so that it does not allocate.
+  std::vector<Cult*> m_Rivals;
 };
 
 }  // namespace zurlings

@@ -54,6 +54,39 @@ class ComponentIndex {
     if (groups.empty()) return;
     for (const Member& m : MergeActive(groups)) call(*m.component);
   }
+  // As ForEachActive (same components, same order), but without the shared merge
+  // list: call may itself query the index (groups is read before the first call).
+  // call must not add, remove, enable or disable components.
+  template <class F>
+  void ForEachActiveInOrder(const std::vector<uint32_t>& groups, F&& call) const {
+    if (groups.size() <= 1) return ForEachActive(groups, call);
+    // Each group is in creation order already: take the lowest sequence among the
+    // groups' next active members until all are used up.
+    struct Head {
+      const ComponentList* group;
+      size_t next;
+    };
+    constexpr size_t kOnStack = 8;
+    Head onStack[kOnStack];
+    std::vector<Head> onHeap(groups.size() > kOnStack ? groups.size() : 0);
+    Head* const heads = groups.size() > kOnStack ? onHeap.data() : onStack;
+    const size_t count = groups.size();
+    for (size_t k = 0; k < count; ++k) heads[k] = {&m_Groups[groups[k]], 0};
+    for (;;) {
+      Head* pick = nullptr;
+      uint64_t pickSequence = 0;
+      for (Head* h = heads; h != heads + count; ++h) {
+        const ComponentList& group = *h->group;
+        while (h->next < group.Slots() && !(group.At(h->next) && group.At(h->next)->IsActiveAndEnabled())) ++h->next;
+        if (h->next < group.Slots() && (!pick || group.SequenceAt(h->next) < pickSequence)) {
+          pick = h;
+          pickSequence = group.SequenceAt(h->next);
+        }
+      }
+      if (!pick) return;
+      call(*pick->group->At(pick->next++));
+    }
+  }
   // The first active and enabled component of the groups in creation order, or nullptr.
   Component* FirstActive(const std::vector<uint32_t>& groups) const;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -70,6 +71,17 @@ class Scene {
   void FindObjectsOfType(std::vector<T*>& out) const {
     m_Index.ForEachActive(m_Index.GroupsOf(detail::QuerySlotOf<T>(), &IsA<T>),
                           [&](Component& c) { out.push_back(CastTo<T>(c)); });
+  }
+  // Calls visit(T&) for the components FindObjectsOfType<T> lists, in its order, without
+  // copying them out. visit must not add, remove, enable, disable, activate or deactivate
+  // components (debug builds check); it may read and query the scene.
+  template <class T, class F>
+  void ForEachObjectOfType(F&& visit) const {
+    [[maybe_unused]] const uint64_t changes = m_ComponentChanges;
+    m_Index.ForEachActiveInOrder(m_Index.GroupsOf(detail::QuerySlotOf<T>(), &IsA<T>), [&](Component& c) {
+      visit(*CastTo<T>(c));
+      assert(m_ComponentChanges == changes && "components changed during ForEachObjectOfType");
+    });
   }
   template <class T>
   T* FindObjectOfType() const {

@@ -107,6 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
                    ColliderShape::Box(glm::vec3(0.5f)), glm::vec3(3.0f, 0.4f, 1.5f)},
         ResizeCase{"ThinStaticBox", MotionType::Static, ColliderShape::Box(glm::vec3(1.0f, 0.5f, 1.0f)),
                    ColliderShape::Box(glm::vec3(1.0f, 0.05f, 1.0f), glm::vec3(0.0f, 0.2f, 0.0f)), glm::vec3(1.2f)},
+        // Thin enough for Bullet to lower its margin twice, at a size where that shows in the last bit.
+        ResizeCase{"ThinnerStaticBox", MotionType::Static, ColliderShape::Box(glm::vec3(1.0f, 0.5f, 1.0f)),
+                   ColliderShape::Box(glm::vec3(1.0f, 0.054f, 1.0f)), glm::vec3(1.0f)},
         ResizeCase{"KinematicSphere", MotionType::Kinematic, ColliderShape::Sphere(0.3f),
                    ColliderShape::Sphere(0.5f, glm::vec3(0.1f, 0.0f, 0.0f)), glm::vec3(1.0f, 2.0f, 1.0f)},
         ResizeCase{"DynamicCapsule", MotionType::Dynamic, ColliderShape::Capsule(0.3f, 1.0f),
