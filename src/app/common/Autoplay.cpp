@@ -235,11 +235,17 @@ std::optional<Autoplay::Gesture> Autoplay::PlayBoard(engine::Scene& scene, Mergi
   // most health and damage per coin, and every member counts in a fight, as each
   // takes the rival's blows in turn.
   int cheapest = -1;
+  std::optional<Gesture> cheapestTap;  // kept: nothing below changes where it lands
   const int coins = CoinSystem::Instance().Coins();
   for (int c = 0; c < static_cast<int>(buttons.size()) && c < static_cast<int>(categories.size()); ++c) {
     const int price = categories[static_cast<size_t>(c)].Price;
-    if (price > coins || !Tap(scene, buttons[static_cast<size_t>(c)].Get())) continue;
-    if (cheapest < 0 || price < categories[static_cast<size_t>(cheapest)].Price) cheapest = c;
+    if (price > coins) continue;
+    std::optional<Gesture> tap = Tap(scene, buttons[static_cast<size_t>(c)].Get());
+    if (!tap) continue;
+    if (cheapest < 0 || price < categories[static_cast<size_t>(cheapest)].Price) {
+      cheapest = c;
+      cheapestTap = std::move(tap);
+    }
   }
   const std::optional<std::pair<int, int>> pair = CheapestPair(board);
   int empty = 0;
@@ -247,7 +253,7 @@ std::optional<Autoplay::Gesture> Autoplay::PlayBoard(engine::Scene& scene, Mergi
   // The last free cell is filled only when a merge can free one again: a full board
   // without an equal pair takes no purchase ever after.
   if (cheapest >= 0 && (empty > 1 || (empty == 1 && (pair || HasKind(board, cheapest + 1, 1)))))
-    return Tap(scene, buttons[static_cast<size_t>(cheapest)].Get());
+    return cheapestTap;
   // A merge makes one member of two, so it waits until a purchase needs the cell, or
   // until Battle waits for it (the merge tutorial).
   const engine::Button* battleButton = ShownButton(kBattleButton);
