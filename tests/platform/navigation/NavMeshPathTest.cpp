@@ -3,6 +3,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -290,22 +291,27 @@ TEST(NavMeshPath, PathStartWithAGuessGivesTheSearchsAnswerBitForBit) {
   }
 }
 
+// Level ground around a box, beside a terrace too low to walk under, under a deck, and
+// a slope with a step: the floors and edges a guessed polygon must be right about.
+std::array<NavMesh, 4> FloorsAndSteps() {
+  NavGeometry terrace = Field(10.0f);
+  navtest::AddFloor(terrace, glm::vec2(2.0f, 0.0f), 3.0f, 1.5f);
+  NavGeometry deck = Field(10.0f);
+  navtest::AddFloor(deck, glm::vec2(1.0f, 0.5f), 4.0f, 3.0f);
+  NavGeometry slope;
+  slope.AddQuad({-10.0f, 0.0f, 10.0f}, {0.0f, 1.0f, 10.0f}, {0.0f, 1.0f, -10.0f}, {-10.0f, 0.0f, -10.0f});
+  slope.AddQuad({0.0f, 1.4f, 10.0f}, {10.0f, 2.4f, 10.0f}, {10.0f, 2.4f, -10.0f}, {0.0f, 1.4f, -10.0f});
+  return {FieldWithBox(), NavMesh::Build(terrace, NavMeshSettings{}, nullptr),
+          NavMesh::Build(deck, NavMeshSettings{}, nullptr), NavMesh::Build(slope, NavMeshSettings{}, nullptr)};
+}
+
 // Above the climb the search weighs how far the point is beyond it against how far
 // the other polygons are, a higher floor nearby winning over the one below: a point
 // carrying its last polygon at heights from just below the climb to the edge of the
 // search box, over level ground around a box, beside a terrace and under a deck,
 // and over a slope with a step, gets what the search alone gives.
 TEST(NavMeshPath, PathStartWithAGuessAboveTheClimbGivesTheSearchsAnswerBitForBit) {
-  NavGeometry terrace = Field(10.0f);
-  navtest::AddFloor(terrace, glm::vec2(2.0f, 0.0f), 3.0f, 1.5f);  // too low to walk under
-  NavGeometry deck = Field(10.0f);
-  navtest::AddFloor(deck, glm::vec2(1.0f, 0.5f), 4.0f, 3.0f);
-  NavGeometry slope;
-  slope.AddQuad({-10.0f, 0.0f, 10.0f}, {0.0f, 1.0f, 10.0f}, {0.0f, 1.0f, -10.0f}, {-10.0f, 0.0f, -10.0f});
-  slope.AddQuad({0.0f, 1.4f, 10.0f}, {10.0f, 2.4f, 10.0f}, {10.0f, 2.4f, -10.0f}, {0.0f, 1.4f, -10.0f});
-  const NavMesh meshes[] = {FieldWithBox(), NavMesh::Build(terrace, NavMeshSettings{}, nullptr),
-                            NavMesh::Build(deck, NavMeshSettings{}, nullptr),
-                            NavMesh::Build(slope, NavMeshSettings{}, nullptr)};
+  const std::array<NavMesh, 4> meshes = FloorsAndSteps();
   const float climb = NavMeshSettings{}.agentMaxClimb;
   const float aboveGround[] = {climb - 0.001f, climb + 0.0005f, climb + 0.002f, climb + 0.05f, climb + 0.4f,
                                climb + 1.5f, 3.5f, 3.9f, 4.1f};
@@ -365,16 +371,7 @@ bool SameBits(glm::vec3 a, glm::vec3 b) { return std::memcmp(&a, &b, sizeof a) =
 // slope with a step, sampled, started from with and without the last polygon as a
 // guess, and pathed from, all give what Detour's own query gives, bit for bit.
 TEST(NavMeshPath, SparedSearchesGiveDetoursOwnAnswersBitForBit) {
-  NavGeometry terrace = Field(10.0f);
-  navtest::AddFloor(terrace, glm::vec2(2.0f, 0.0f), 3.0f, 1.5f);
-  NavGeometry deck = Field(10.0f);
-  navtest::AddFloor(deck, glm::vec2(1.0f, 0.5f), 4.0f, 3.0f);
-  NavGeometry slope;
-  slope.AddQuad({-10.0f, 0.0f, 10.0f}, {0.0f, 1.0f, 10.0f}, {0.0f, 1.0f, -10.0f}, {-10.0f, 0.0f, -10.0f});
-  slope.AddQuad({0.0f, 1.4f, 10.0f}, {10.0f, 2.4f, 10.0f}, {10.0f, 2.4f, -10.0f}, {0.0f, 1.4f, -10.0f});
-  const NavMesh meshes[] = {FieldWithBox(), NavMesh::Build(terrace, NavMeshSettings{}, nullptr),
-                            NavMesh::Build(deck, NavMeshSettings{}, nullptr),
-                            NavMesh::Build(slope, NavMeshSettings{}, nullptr)};
+  const std::array<NavMesh, 4> meshes = FloorsAndSteps();
   const float heights[] = {-0.5f, 0.0f, 0.3f, 0.89f, 0.95f, 1.6f, 2.5f, 3.3f, 4.5f};
   const glm::vec3 goal(-6.5f, 0.2f, 7.25f);
   int spareable = 0;
