@@ -152,11 +152,15 @@ void Cult::FightStep() {
   const std::optional<PlayerType> theirs = enemy->Side();
   if (!m_Player || !enemy->m_Player || !mine || !theirs || *mine == *theirs) return;
 
+  // Every living member goes for the enemy's first living member; an attack only
+  // starts the attacker's swing, so that stays the same through the loop.
   Zurling* target = nullptr;
+  bool looked = false;
   for (const engine::Ref<Zurling>& member : m_AllZurlings) {
     Zurling* z = member.Get();
     if (!z || z->Health() < 1) continue;
-    target = enemy->GetAlieveZurling();
+    if (!looked) target = enemy->GetAlieveZurling();
+    looked = true;
     if (target) z->Attack(target, *theirs);
   }
   if (!target || enemy->isCultDead) EndFight();
