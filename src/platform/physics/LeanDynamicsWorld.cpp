@@ -96,6 +96,24 @@ void LeanDynamicsWorld::synchronizeMotionStates() {
   }
 }
 
+void LeanDynamicsWorld::updateActivationState(btScalar timeStep) {
+  btDiscreteDynamicsWorld::updateActivationState(timeStep);
+  if (!m_StillKinematicBodiesSleep) return;
+  // A kinematic body moves only when it is moved. One that was neither moved nor woken
+  // over a whole step (no velocity, its time at rest longer than the step) sleeps now
+  // instead of two seconds later, and the next move or wake-up wakes it. Asleep it
+  // keeps its place and its zero velocity, and no longer keeps awake the dynamic bodies
+  // it shares a contact with.
+  const btVector3 none(0, 0, 0);
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody& body = *m_nonStaticRigidBodies[i];
+    if (body.isKinematicObject() && body.getActivationState() == ACTIVE_TAG && body.getDeactivationTime() > timeStep &&
+        body.getLinearVelocity() == none && body.getAngularVelocity() == none) {
+      body.setActivationState(ISLAND_SLEEPING);
+    }
+  }
+}
+
 void LeanDynamicsWorld::updateAabbs() {
   const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
   for (int i = 0; i < m_collisionObjects.size(); ++i) {

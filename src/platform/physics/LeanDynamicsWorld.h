@@ -30,6 +30,11 @@ ATTRIBUTE_ALIGNED16(class) LeanDynamicsWorld final : public btDiscreteDynamicsWo
   BT_DECLARE_ALIGNED_ALLOCATOR();
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+  // Off by default (Bullet's own rule: a kinematic body sleeps after two seconds at
+  // rest, like any other). On: a kinematic body that was neither moved nor woken over
+  // a whole step sleeps at the end of it.
+  void SetStillKinematicBodiesSleep(bool sleep) { m_StillKinematicBodiesSleep = sleep; }
+
   void updateAabbs() override;
   void synchronizeMotionStates() override;
 
@@ -37,6 +42,7 @@ ATTRIBUTE_ALIGNED16(class) LeanDynamicsWorld final : public btDiscreteDynamicsWo
   void predictUnconstraintMotion(btScalar timeStep) override;
   void createPredictiveContacts(btScalar timeStep) override;
   void saveKinematicState(btScalar timeStep) override;
+  void updateActivationState(btScalar timeStep) override;
 
  private:
   // The turn rate saved for a kinematic body that kept its facing over a step, by
@@ -52,6 +58,7 @@ ATTRIBUTE_ALIGNED16(class) LeanDynamicsWorld final : public btDiscreteDynamicsWo
 
   // By world array index; an entry serves any body found there with its facing and step.
   std::vector<StillTurn> m_StillTurns;
+  bool m_StillKinematicBodiesSleep = false;
 };
 
 }  // namespace engine

@@ -466,6 +466,7 @@ struct PhysicsWorld::State {
       : pools(shared ? std::move(shared) : PhysicsWorld::MakePools()) {
     world.setGravity(ToBt(kDefaultGravity));
     UseCapsuleBoxContacts(dispatcher);
+    world.SetStillKinematicBodiesSleep(true);
     // Sleeping and static bodies keep their bounds; the few calls that move
     // them refresh their bounds themselves.
     world.setForceUpdateAllAabbs(false);

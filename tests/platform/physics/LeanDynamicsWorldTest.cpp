@@ -192,6 +192,86 @@ TEST(LeanWorldKinematicSaves, StandingSlidingAndTurningBodiesSaveTheMovesOfBulle
   EXPECT_NE(lean.bodies[4]->getWorldTransform().getOrigin().x(), btScalar(1.4)) << "the sphere was pushed";
 }
 
+// With still kinematic bodies put to sleep: a kinematic box that is not moved sleeps
+// after its first whole step (Bullet's own world keeps it awake for two seconds), a move
+// or a teleport keeps it awake for the step, and a crate riding on it falls asleep on
+// its own time instead of being kept awake by the box.
+TEST(LeanWorldStillKinematicBodies, SleepAfterAWholeStepWithoutAMoveAndWakeWhenMoved) {
+  Scene lean(true);
+  Scene bullet(false);
+  static_cast<LeanDynamicsWorld&>(*lean.world).SetStillKinematicBodiesSleep(true);
+  for (Scene* scene : {&lean, &bullet}) {
+    scene->Add(new btBoxShape(btVector3(20, btScalar(0.5), 20)), 0, btVector3(0, btScalar(-0.5), 0));
+    scene->Add(new btBoxShape(btVector3(btScalar(0.5), btScalar(0.5), btScalar(0.5))), 0, btVector3(0, btScalar(0.5), 0), true);
+    scene->Add(new btBoxShape(btVector3(btScalar(0.4), btScalar(0.4), btScalar(0.4))), 1, btVector3(btScalar(1.2), btScalar(0.4), 0));
+    scene->Add(new btBoxShape(btVector3(btScalar(0.3), btScalar(0.3), btScalar(0.3))), 1, btVector3(0, btScalar(1.3), 0));
+  }
+  auto step = [&] {
+    lean.world->stepSimulation(kStep, 0);
+    bullet.world->stepSimulation(kStep, 0);
+  };
+  auto move = [](Scene& scene, const btVector3& by, bool teleport) {
+    btRigidBody& box = *scene.bodies[1];
+    btTransform transform = box.getWorldTransform();
+    transform.getOrigin() += by;
+    box.setWorldTransform(transform);
+    if (teleport) box.setInterpolationWorldTransform(transform);
+    box.activate(true);
+  };
+  const btRigidBody& leanBox = *lean.bodies[1];
+  const btRigidBody& leanCrate = *lean.bodies[2];
+  const btRigidBody& leanRider = *lean.bodies[3];
+  step();
+  EXPECT_EQ(leanBox.getActivationState(), ACTIVE_TAG) << "woken when added: awake through its first step";
+  step();
+  EXPECT_EQ(leanBox.getActivationState(), ISLAND_SLEEPING) << "a whole step without a move";
+  EXPECT_EQ(bullet.bodies[1]->getActivationState(), ACTIVE_TAG) << "Bullet's own rule waits two seconds";
+
+  for (int i = 0; i < 30; ++i) {
+    for (Scene* scene : {&lean, &bullet}) move(*scene, btVector3(btScalar(0.02), 0, 0), false);
+    step();
+    ASSERT_EQ(leanBox.getActivationState(), ACTIVE_TAG) << "moved at step " << i;
+  }
+  for (int i = 0; i < 5; ++i) {
+    for (Scene* scene : {&lean, &bullet}) move(*scene, btVector3(0, 0, btScalar(0.01)), true);
+    step();
+    ASSERT_EQ(leanBox.getActivationState(), ACTIVE_TAG) << "teleported at step " << i;
+  }
+  EXPECT_GT(leanCrate.getWorldTransform().getOrigin().x(), btScalar(1.4)) << "the box pushed the crate";
+  EXPECT_EQ(leanCrate.getWorldTransform().getOrigin().x(), bullet.bodies[2]->getWorldTransform().getOrigin().x())
+      << "pushed as in Bullet's own world";
+
+  step();
+  EXPECT_EQ(leanBox.getActivationState(), ISLAND_SLEEPING) << "a teleport gives no velocity";
+  lean.bodies[1]->activate(true);
+  step();
+  EXPECT_EQ(leanBox.getActivationState(), ACTIVE_TAG) << "woken: awake through that step";
+  step();
+  EXPECT_EQ(leanBox.getActivationState(), ISLAND_SLEEPING);
+
+  auto stepsUntilTheRidersSleep = [&](int& leanSlept, int& bulletSlept) {
+    leanSlept = -1;
+    bulletSlept = -1;
+    for (int i = 0; i < 600 && (leanSlept < 0 || bulletSlept < 0); ++i) {
+      step();
+      if (leanSlept < 0 && leanRider.getActivationState() == ISLAND_SLEEPING) leanSlept = i;
+      if (bulletSlept < 0 && bullet.bodies[3]->getActivationState() == ISLAND_SLEEPING) bulletSlept = i;
+    }
+  };
+  int leanSlept = -1;
+  int bulletSlept = -1;
+  stepsUntilTheRidersSleep(leanSlept, bulletSlept);
+  ASSERT_GE(leanSlept, 0) << "the rider came to rest on the box";
+  ASSERT_GE(bulletSlept, 0);
+  // Both boxes asleep, the riders asleep on them: something near wakes the boxes.
+  ASSERT_EQ(bullet.bodies[1]->getActivationState(), ISLAND_SLEEPING);
+  for (Scene* scene : {&lean, &bullet}) scene->bodies[1]->activate(true);
+  stepsUntilTheRidersSleep(leanSlept, bulletSlept);
+  ASSERT_GE(leanSlept, 0);
+  ASSERT_GE(bulletSlept, 0);
+  EXPECT_LT(leanSlept + 60, bulletSlept) << "no longer kept awake by the still box";
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenes, LeanWorldTest,
                          ::testing::Values(SceneCase{"Discrete", false}, SceneCase{"WithAContinuousBody", true}),
                          [](const ::testing::TestParamInfo<SceneCase>& c) { return std::string(c.param.name); });
