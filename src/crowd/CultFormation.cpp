@@ -164,7 +164,7 @@ void Cult::FaceTrainer() {
     zurlings::Player* trainer = m_Player.Get();
     if (engine::GameObject* body = trainer ? trainer->GetPlayerActor() : nullptr) {
       const engine::Vec3 local = body->LocalPosition();
-      body->SetRotation(engine::YawOnly(engine::LookRotation(engine::SafeNormalize(position - m_lastPosition))));
+      body->SetRotation(LevelFacing(m_lastPosition, position));
       body->SetLocalPosition(local);
     }
   }
