@@ -58,7 +58,8 @@ void Cult::SetTrainerBool(TrainerBool flag, bool value) {
 }
 
 const engine::NavMeshSurface* Cult::Surface() {
-  if (!m_Surface) m_Surface = GetScene().FindObjectOfType<engine::NavMeshSurface>();
+  if (const engine::NavMeshSurface* kept = m_Surface.Get()) return kept;
+  m_Surface = GetScene().FindObjectOfType<engine::NavMeshSurface>();
   return m_Surface.Get();
 }
 
