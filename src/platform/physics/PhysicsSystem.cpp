@@ -259,11 +259,18 @@ void PhysicsSystem::ApplySweeps() {
       continue;
     }
     SlotRest& slot = m_SlotRests[body->m_LeadSlot];
-    if (body->m_PendingPosition) m_World.MovePosition(slot.id, *body->m_PendingPosition);
+    const Quat* rotation = nullptr;
     if (body->m_PendingRotation) {
-      m_World.MoveRotation(slot.id, *body->m_PendingRotation);
+      rotation = &*body->m_PendingRotation;
     } else if (slot.placedBySweep) {
-      m_World.MoveRotation(slot.id, slot.rotation);  // its object's turn, not given to the world before
+      rotation = &slot.rotation;  // its object's turn, not given to the world before
+    }
+    if (body->m_PendingPosition && rotation) {
+      m_World.Move(slot.id, *body->m_PendingPosition, *rotation);
+    } else if (body->m_PendingPosition) {
+      m_World.MovePosition(slot.id, *body->m_PendingPosition);
+    } else if (rotation) {
+      m_World.MoveRotation(slot.id, *rotation);
     }
     slot.placedBySweep = false;
     body->m_PendingPosition.reset();
