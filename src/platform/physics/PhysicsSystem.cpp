@@ -398,7 +398,8 @@ void PhysicsSystem::PullBodies() {
     const auto index = static_cast<uint32_t>(key & 0xffffffffu);
     SlotRest& slot = m_SlotRests[index];
     if (!m_Slots[index].collider || !slot.lead) continue;
-    if (!slot.sweeping && (m_World.IsAsleep(slot.id) || slot.body->IsKinematic())) continue;  // left where it was
+    // Not swept, it is awake after the step (as the world lists it): only a kinematic one stayed put.
+    if (!slot.sweeping && slot.body->IsKinematic()) continue;
     slot.sweeping = false;
     const auto transform = m_World.GetTransform(slot.id);
     if (!transform) continue;
