@@ -58,7 +58,8 @@ void Cult::SetTrainerBool(TrainerBool flag, bool value) {
 }
 
 const engine::NavMeshSurface* Cult::Surface() {
-  if (!m_Surface) m_Surface = GetScene().FindObjectOfType<engine::NavMeshSurface>();
+  if (const engine::NavMeshSurface* kept = m_Surface.Get()) return kept;
+  m_Surface = GetScene().FindObjectOfType<engine::NavMeshSurface>();
   return m_Surface.Get();
 }
 
@@ -164,7 +165,7 @@ void Cult::FaceTrainer() {
     zurlings::Player* trainer = m_Player.Get();
     if (engine::GameObject* body = trainer ? trainer->GetPlayerActor() : nullptr) {
       const engine::Vec3 local = body->LocalPosition();
-      body->SetRotation(engine::YawOnly(engine::LookRotation(engine::SafeNormalize(position - m_lastPosition))));
+      body->SetRotation(LevelFacing(m_lastPosition, position));
       body->SetLocalPosition(local);
     }
   }
