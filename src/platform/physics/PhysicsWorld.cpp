@@ -756,6 +756,24 @@ bool PhysicsWorld::MoveRotation(ColliderId id, glm::quat rotation) {
   return true;
 }
 
+bool PhysicsWorld::Move(ColliderId id, glm::vec3 position, glm::quat rotation) {
+  State& state = *m_State;
+  State::Slot* slot = state.Find(id);
+  if (slot == nullptr) return false;
+  const bool placed = IsFinite(position);
+  if (placed) {
+    slot->move.hasPosition = true;
+    slot->move.position = position;
+  }
+  const std::optional<glm::quat> unit = Normalised(rotation);
+  if (unit) {
+    slot->move.hasRotation = true;
+    slot->move.rotation = *unit;
+  }
+  if (placed || unit) state.QueueMove(id, *slot);
+  return placed && unit;
+}
+
 std::optional<ColliderTransform> PhysicsWorld::GetTransform(ColliderId id) const {
   const State::Slot* slot = m_State->Find(id);
   if (slot == nullptr) return std::nullopt;
@@ -776,6 +794,17 @@ bool PhysicsWorld::SetAngularVelocity(ColliderId id, glm::vec3 angularVelocity) 
   slot->body->setAngularVelocity(ToBt(angularVelocity));
   State::Wake(*slot->body);
   return true;
+}
+
+bool PhysicsWorld::SetVelocities(ColliderId id, glm::vec3 velocity, glm::vec3 angularVelocity) {
+  State::Slot* slot = m_State->Find(id);
+  if (slot == nullptr || slot->motion != MotionType::Dynamic) return false;
+  const bool linear = IsFinite(velocity);
+  const bool angular = IsFinite(angularVelocity);
+  if (linear) slot->body->setLinearVelocity(ToBt(velocity));
+  if (angular) slot->body->setAngularVelocity(ToBt(angularVelocity));
+  if (linear || angular) slot->body->activate(true);  // once is as good as twice
+  return linear && angular;
 }
 
 std::optional<glm::vec3> PhysicsWorld::GetVelocity(ColliderId id) const {
