@@ -35,8 +35,18 @@ class ObjectRegistry {
     const Slot& slot = m_Slots[handle.index];
     return slot.generation == handle.generation ? slot.target : nullptr;
   }
+  // Resolve for a handle this registry issued (what every Ref holds): the same answer
+  // without the range check, which such a handle always passes, since slots are never
+  // taken out of the table.
+  Referable* ResolveIssued(Handle handle) const {
+    const Slot& slot = m_Slots[handle.index];
+    return slot.generation == handle.generation ? slot.target : nullptr;
+  }
   // Number of live targets (for leak checks in tests and benchmarks).
   size_t LiveCount() const { return m_Slots.size() - m_Free.size(); }
+  // How many live targets were unregistered so far: while it stays the same, every
+  // Ref that read a target still reads it (stale and empty handles do not count).
+  uint64_t Unregistrations() const { return m_Unregistrations; }
 
  private:
   struct Slot {
@@ -45,6 +55,7 @@ class ObjectRegistry {
   };
   std::vector<Slot> m_Slots;
   std::vector<uint32_t> m_Free;
+  uint64_t m_Unregistrations = 0;
 };
 
 // Base of everything a Ref can point to: scene objects and components.
