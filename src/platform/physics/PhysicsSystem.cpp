@@ -259,11 +259,18 @@ void PhysicsSystem::ApplySweeps() {
       continue;
     }
     SlotRest& slot = m_SlotRests[body->m_LeadSlot];
-    if (body->m_PendingPosition) m_World.MovePosition(slot.id, *body->m_PendingPosition);
+    const Quat* rotation = nullptr;
     if (body->m_PendingRotation) {
-      m_World.MoveRotation(slot.id, *body->m_PendingRotation);
+      rotation = &*body->m_PendingRotation;
     } else if (slot.placedBySweep) {
-      m_World.MoveRotation(slot.id, slot.rotation);  // its object's turn, not given to the world before
+      rotation = &slot.rotation;  // its object's turn, not given to the world before
+    }
+    if (body->m_PendingPosition && rotation) {
+      m_World.Move(slot.id, *body->m_PendingPosition, *rotation);
+    } else if (body->m_PendingPosition) {
+      m_World.MovePosition(slot.id, *body->m_PendingPosition);
+    } else if (rotation) {
+      m_World.MoveRotation(slot.id, *rotation);
     }
     slot.placedBySweep = false;
     body->m_PendingPosition.reset();
@@ -391,7 +398,8 @@ void PhysicsSystem::PullBodies() {
     const auto index = static_cast<uint32_t>(key & 0xffffffffu);
     SlotRest& slot = m_SlotRests[index];
     if (!m_Slots[index].collider || !slot.lead) continue;
-    if (!slot.sweeping && (m_World.IsAsleep(slot.id) || slot.body->IsKinematic())) continue;  // left where it was
+    // Not swept, it is awake after the step (as the world lists it): only a kinematic one stayed put.
+    if (!slot.sweeping && slot.body->IsKinematic()) continue;
     slot.sweeping = false;
     const auto transform = m_World.GetTransform(slot.id);
     if (!transform) continue;
