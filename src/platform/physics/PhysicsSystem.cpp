@@ -382,10 +382,21 @@ void PhysicsSystem::PullBodies() {
   // rather than carried on by the move of the one above (the rest in the order of
   // their slots).
   m_Pulls.clear();
-  const auto pull = [this](uint32_t index) {
-    uint64_t depth = 0;
-    for (const GameObject* o = m_Slots[index].object->Parent(); o; o = o->Parent()) ++depth;
-    m_Pulls.push_back(depth << 32 | index);
+  // An object's depth changes only when it or one above it gets a new parent. That
+  // refreshes the activation of the object moved and of all below it, which moves the
+  // scene's count of component changes at least once for the collider's object
+  // (it is active, and the collider is one of its components): so while the
+  // count stands, a depth counted at it stands too.
+  const uint64_t changes = ComponentChanges();
+  const auto pull = [this, changes](uint32_t index) {
+    SlotRest& rest = m_SlotRests[index];
+    if (rest.depthChanges != changes) {
+      uint32_t depth = 0;
+      for (const GameObject* o = m_Slots[index].object->Parent(); o; o = o->Parent()) ++depth;
+      rest.depth = depth;
+      rest.depthChanges = changes;
+    }
+    m_Pulls.push_back(uint64_t{rest.depth} << 32 | index);
   };
   for (uint64_t userData : m_World.AwakeBodies())
     if (Resolve(userData) && !m_SlotRests[SlotIndex(userData)].sweeping) pull(SlotIndex(userData));
