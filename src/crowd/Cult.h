@@ -172,15 +172,15 @@ class Cult final : public engine::Component {
   engine::Collider* BodyCollider() const;
   // The scene's navigation surface, looked up once and again only when it is gone.
   const engine::NavMeshSurface* Surface();
+  // Walks each member towards its follow point snapped onto the mesh, turned to face it.
   void KeepFormation(float dt);
-  // Follow point `index` at `slot` snapped onto the surface's mesh (where a path
-  // from the slot to itself starts); false when it is off the mesh. The mesh is
-  // asked again only once the point has moved or the mesh was rebuilt, and then
-  // given the polygon of its last answer as a guess.
-  bool SnapSlot(const engine::NavMeshSurface& surface, size_t index, engine::Vec3 slot, engine::Vec3& onMesh);
-  // The turn that faces a member at `from` towards `to`, kept per follow point
-  // `index` and worked out again only once either point has moved.
-  engine::Quat FacingFor(size_t index, engine::Vec3 from, engine::Vec3 to);
+  struct SnappedSlot;
+  // Snaps follow point `slot` onto the surface's mesh (where a path from the slot
+  // to itself starts) and keeps the answer in `kept`, given the polygon of its last
+  // answer as a guess; kept.found is false when the point is off the mesh.
+  static void SnapSlot(const engine::NavMeshSurface& surface, SnappedSlot& kept, engine::Vec3 slot);
+  // Keeps in `kept` the turn that faces a member at `from` towards `to`.
+  static void FaceSlot(SnappedSlot& kept, engine::Vec3 from, engine::Vec3 to);
   void FaceTrainer();
   // The trainer's animator flags the crowd sets, by index (found by name once per animator).
   enum class TrainerBool { Moving, Fighting };
@@ -221,9 +221,9 @@ class Cult final : public engine::Component {
 
   std::unique_ptr<engine::NavPath> m_Path;
   engine::Ref<engine::NavMeshSurface> m_Surface;
-  engine::Vec3 m_Destination{0.0f};
   // The last answer of the mesh for each follow point, by index, and the facing
-  // last worked out for the member heading there.
+  // last worked out for the member heading there; kept while the same question
+  // (bit for bit) comes again.
   struct SnappedSlot {
     engine::Vec3 slot{0.0f};
     engine::Vec3 onMesh{0.0f};  // valid when found

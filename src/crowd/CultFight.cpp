@@ -54,18 +54,18 @@ void Cult::StartFightWith(Cult& other) {
 
 void Cult::CheckForCultFight() {
   if (Side() != PlayerType::CLIENT) return;
-  std::vector<Cult*> crowds;
-  GetScene().FindObjectsOfType(crowds);
   const engine::Vec3 here = Owner().Position();
-  for (Cult* other : crowds) {
+  // The first rival in the scene's order; the fight starts once the walk is over,
+  // as starting it changes components.
+  Cult* rival = nullptr;
+  GetScene().ForEachObjectOfType<Cult>([&](Cult& other) {
     // A crowd whose last member has just fallen is beaten even before its own step
     // marks it dead: fighting it again would only restart the fight camera.
-    if (other == this || other->isCultDead || !other->GetAlieveZurling()) continue;
-    if (engine::Distance(here, other->Owner().Position()) * 0.5f > m_FightcheckRadious) continue;
-    if (!CanFight(*other)) continue;
-    StartFightWith(*other);
-    return;
-  }
+    if (rival || &other == this || other.isCultDead || !other.GetAlieveZurling()) return;
+    if (engine::Distance(here, other.Owner().Position()) * 0.5f > m_FightcheckRadious) return;
+    if (CanFight(other)) rival = &other;
+  });
+  if (rival) StartFightWith(*rival);
 }
 
 void Cult::SetCultFightTarget(Cult& enemy) {
@@ -152,11 +152,15 @@ void Cult::FightStep() {
   const std::optional<PlayerType> theirs = enemy->Side();
   if (!m_Player || !enemy->m_Player || !mine || !theirs || *mine == *theirs) return;
 
+  // Every living member goes for the enemy's first living member; an attack only
+  // starts the attacker's swing, so that stays the same through the loop.
   Zurling* target = nullptr;
+  bool looked = false;
   for (const engine::Ref<Zurling>& member : m_AllZurlings) {
     Zurling* z = member.Get();
     if (!z || z->Health() < 1) continue;
-    target = enemy->GetAlieveZurling();
+    if (!looked) target = enemy->GetAlieveZurling();
+    looked = true;
     if (target) z->Attack(target, *theirs);
   }
   if (!target || enemy->isCultDead) EndFight();

@@ -58,7 +58,8 @@ void Cult::SetTrainerBool(TrainerBool flag, bool value) {
 }
 
 const engine::NavMeshSurface* Cult::Surface() {
-  if (!m_Surface) m_Surface = GetScene().FindObjectOfType<engine::NavMeshSurface>();
+  if (const engine::NavMeshSurface* kept = m_Surface.Get()) return kept;
+  m_Surface = GetScene().FindObjectOfType<engine::NavMeshSurface>();
   return m_Surface.Get();
 }
 
@@ -85,10 +86,11 @@ void Cult::KeepFormation(float dt) {
   const engine::NavMeshSurface* surface = Surface();
   const GlobalParameters* globals = GlobalParameters::Instance();
   const zurlings::Player* trainer = m_Player.Get();
-  if (!m_Path || !trainer) return;  // before the first frame there is no path buffer
+  if (!m_Path || !trainer || !surface) return;  // before the first frame there is no path buffer
   const float nearFactor = globals ? globals->ZurlingMoveLerpFactor : 1.0f;
   const float farFactor = globals ? globals->ZurlingMoveLerpClampFactor : 1.0f;
   const float clampDistance = globals ? globals->ZurlingMoveLerpClampDistance : 0.0f;
+  const uint64_t meshVersion = surface->MeshVersion();
 
   const std::vector<engine::Ref<engine::GameObject>>& points = trainer->FollowPoints();
   const size_t count = std::min(points.size(), m_AllZurlings.size());
@@ -97,15 +99,23 @@ void Cult::KeepFormation(float dt) {
     const engine::GameObject* point = points[i].Get();
     Zurling* member = m_AllZurlings[i].Get();
     if (!point || !member) continue;
+    // The slot snapped onto the mesh: where a path from the slot to itself starts;
+    // asked again only once the point has moved or the mesh was rebuilt.
+    SnappedSlot& kept = m_SnappedSlots[i];
     const engine::Vec3 slot = point->Position();
-    // The slot snapped onto the mesh: where a path from the slot to itself starts.
-    if (!surface || !SnapSlot(*surface, i, slot, m_Destination)) continue;
+    if (!kept.asked || kept.meshVersion != meshVersion || !SameBits(kept.slot, slot))
+      SnapSlot(*surface, kept, slot);
+    if (!kept.found) continue;
+    const engine::Vec3 destination = kept.onMesh;
 
     engine::GameObject& node = member->Owner();
     const engine::Vec3 p = node.Position();
-
-    const float d = engine::Distance(p, m_Destination);
-    const engine::Quat facing = FacingFor(i, p, m_Destination);
+    const engine::Vec3 toSlot = destination - p;
+    const float d = glm::length(toSlot);
+    // The facing is worked out again only once the member or its slot has moved.
+    if (!kept.faced || !SameBits(kept.facedFrom, p) || !SameBits(kept.facedTo, destination))
+      FaceSlot(kept, p, destination);
+    const engine::Quat facing = kept.facing;
     const bool walks = d > kArriveDistance;
     member->SetMoving(walks);
     // A standing member already facing its slot is left alone: turning it again
@@ -116,7 +126,7 @@ void Cult::KeepFormation(float dt) {
     engine::Vec3 next = p;
     if (walks) {
       const float t = std::clamp(d <= clampDistance ? nearFactor : farFactor, 0.0f, 1.0f);
-      next += t * ((m_Destination - p) / d) * m_ZurlingGoSpeed * dt;
+      next += t * (toSlot / d) * m_ZurlingGoSpeed * dt;
     }
     if (body) {
       // Through the body, so that the step's own read-back does not undo the move;
@@ -134,28 +144,19 @@ void Cult::KeepFormation(float dt) {
   }
 }
 
-bool Cult::SnapSlot(const engine::NavMeshSurface& surface, size_t index, engine::Vec3 slot, engine::Vec3& onMesh) {
-  SnappedSlot& kept = m_SnappedSlots[index];
-  if (!kept.asked || kept.meshVersion != surface.MeshVersion() || !SameBits(kept.slot, slot)) {
-    if (kept.meshVersion != surface.MeshVersion()) kept.poly = 0;  // a polygon of another mesh guesses nothing
-    kept.found = surface.PathStart(slot, kept.onMesh, kept.poly);
-    kept.slot = slot;
-    kept.meshVersion = surface.MeshVersion();
-    kept.asked = true;
-  }
-  if (kept.found) onMesh = kept.onMesh;
-  return kept.found;
+void Cult::SnapSlot(const engine::NavMeshSurface& surface, SnappedSlot& kept, engine::Vec3 slot) {
+  if (kept.meshVersion != surface.MeshVersion()) kept.poly = 0;  // a polygon of another mesh guesses nothing
+  kept.found = surface.PathStart(slot, kept.onMesh, kept.poly);
+  kept.slot = slot;
+  kept.meshVersion = surface.MeshVersion();
+  kept.asked = true;
 }
 
-engine::Quat Cult::FacingFor(size_t index, engine::Vec3 from, engine::Vec3 to) {
-  SnappedSlot& kept = m_SnappedSlots[index];
-  if (!kept.faced || !SameBits(kept.facedFrom, from) || !SameBits(kept.facedTo, to)) {
-    kept.facing = LevelFacing(from, to);
-    kept.facedFrom = from;
-    kept.facedTo = to;
-    kept.faced = true;
-  }
-  return kept.facing;
+void Cult::FaceSlot(SnappedSlot& kept, engine::Vec3 from, engine::Vec3 to) {
+  kept.facing = LevelFacing(from, to);
+  kept.facedFrom = from;
+  kept.facedTo = to;
+  kept.faced = true;
 }
 
 void Cult::FaceTrainer() {
@@ -164,7 +165,7 @@ void Cult::FaceTrainer() {
     zurlings::Player* trainer = m_Player.Get();
     if (engine::GameObject* body = trainer ? trainer->GetPlayerActor() : nullptr) {
       const engine::Vec3 local = body->LocalPosition();
-      body->SetRotation(engine::YawOnly(engine::LookRotation(engine::SafeNormalize(position - m_lastPosition))));
+      body->SetRotation(LevelFacing(m_lastPosition, position));
       body->SetLocalPosition(local);
     }
   }

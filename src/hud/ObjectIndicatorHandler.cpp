@@ -67,6 +67,7 @@ ObjectIndicator* ObjectIndicatorHandler::CreateIndicator(engine::GameObject& tar
   if (!indicator) return nullptr;
   indicator->Target = &target;
   m_AllIndicators.emplace_back(indicator);
+  m_SweepDue = true;
   return indicator;
 }
 
@@ -84,6 +85,7 @@ void ObjectIndicatorHandler::SubscribeBall(Ball& ball) {
   if (Holds(m_ALlBalls, ball)) return;
   if (ObjectIndicator* indicator = CreateIndicator(ball.Owner())) indicator->SetIndicatorType(ObjectIndicatorType::BALL);
   m_ALlBalls.emplace_back(&ball);
+  m_SweepDue = true;
 }
 
 void ObjectIndicatorHandler::UnsubscribeBall(Ball& ball) {
@@ -101,6 +103,7 @@ void ObjectIndicatorHandler::SubscribeZurling(Zurling& zurling) {
     indicator->SetBallCount(zurling.StrayBallCost());
   }
   m_AllStray.emplace_back(&zurling);
+  m_SweepDue = true;
 }
 
 void ObjectIndicatorHandler::UnsubscribeZurling(Zurling& zurling) {
@@ -127,6 +130,7 @@ void ObjectIndicatorHandler::SubscribeCult(Cult& cult, int _health, int _damage)
     });
   }
   m_AllCults.emplace_back(&cult);
+  m_SweepDue = true;
 }
 
 void ObjectIndicatorHandler::UnsubscribeCult(Cult& cult) {
@@ -157,6 +161,12 @@ void ObjectIndicatorHandler::FixAllHiddenIndicator() {
 }
 
 void ObjectIndicatorHandler::DropOrphans() {
+  // A Ref reads as none only once its target is unregistered: with no unregistration
+  // since the last sweep and no entry added, every entry still reads what it read then.
+  const uint64_t unregistrations = Registry()->Unregistrations();
+  if (!m_SweepDue && unregistrations == m_SweptAtUnregistrations) return;
+  m_SweptAtUnregistrations = unregistrations;
+  m_SweepDue = false;
   std::erase_if(m_AllIndicators, [this](const engine::Ref<ObjectIndicator>& ref) {
     ObjectIndicator* indicator = ref.Get();
     if (!indicator) return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "level/SceneInstance.h"
@@ -72,6 +73,7 @@ class ObjectIndicatorHandler final : public engine::Component, public SceneInsta
   // Destroys the first indicator tracking target, if any.
   void DestroyIndicatorOf(const engine::GameObject& target);
   // Drops the indicators whose subject was destroyed without unsubscribing, and the subject entries gone with them.
+  // A frame in which nothing was destroyed since the last sweep, and nothing subscribed, has none to drop.
   void DropOrphans();
 
   engine::TemplateRef m_IndicatorPrefabs;
@@ -83,6 +85,10 @@ class ObjectIndicatorHandler final : public engine::Component, public SceneInsta
   std::vector<engine::Ref<Zurling>> m_AllStray;
   std::vector<engine::Ref<Cult>> m_AllCults;
   std::vector<engine::Ref<ObjectIndicator>> m_AllIndicators;
+  // The registry's unregistration count when the lists were last swept, and whether an
+  // entry was added since (a subject not yet registered would read as gone at once).
+  uint64_t m_SweptAtUnregistrations = 0;
+  bool m_SweepDue = true;
   bool isFirstTime = true;
   float FirstTimerCountDown = 0.0f;  // seconds
 };

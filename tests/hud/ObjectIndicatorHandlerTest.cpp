@@ -430,6 +430,47 @@ TEST_F(ObjectIndicatorTest, ASubjectDestroyedWithoutUnsubscribingTakesItsIndicat
   EXPECT_TRUE(m_Handler->Indicators().empty());
 }
 
+// Quiet frames in which nothing is destroyed come first: a loss after them is still
+// seen, whichever entry it takes (a subject, or an indicator itself).
+TEST_F(ObjectIndicatorTest, LossesAfterQuietFramesStillTakeTheirIndicatorsAlong) {
+  Ball& ball = BallShownAt({50, 1000});
+  Ball& other = BallShownAt({300, 300});
+  Ball& third = BallShownAt({500, 1500});
+  Ball& kept = BallShownAt({950, 1000});
+  Ball& bare = BallShownAt({50, 500});
+  for (int i = 0; i < 10; ++i) Frame();
+  ASSERT_EQ(m_Handler->Indicators().size(), 5u);
+
+  Scene().Destroy(&ball.Owner());
+  Frame();
+  Frame();
+  EXPECT_EQ(m_Handler->Indicators().size(), 4u);
+  Scene().Destroy(&other.Owner());
+  Scene().Destroy(&third.Owner());
+  Frame();
+  Frame();
+  EXPECT_EQ(m_Handler->Indicators().size(), 2u);
+  // An indicator destroyed by something else leaves its subject without one.
+  Scene().Destroy(&IndicatorOf(bare).Owner());
+  Frame();
+  Frame();
+  ASSERT_EQ(m_Handler->Indicators().size(), 1u);
+  EXPECT_EQ(IndicatorsInScene(), 1u);
+  const ObjectIndicator& left = IndicatorOf(kept);
+  EXPECT_TRUE(Near(Place(left), {900, 1000})) << "the one left is still placed";
+
+  // A new subject after the quiet frames is placed and swept like the first ones.
+  Ball& late = BallShownAt({500, 100});
+  Frame();
+  Frame();
+  EXPECT_EQ(m_Handler->Indicators().size(), 2u);
+  Scene().Destroy(&late.Owner());
+  Frame();
+  Frame();
+  EXPECT_EQ(m_Handler->Indicators().size(), 1u);
+  EXPECT_EQ(IndicatorsInScene(), 1u);
+}
+
 }  // namespace
 
 namespace {

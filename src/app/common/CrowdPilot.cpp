@@ -73,9 +73,11 @@ std::optional<engine::Vec2> DragTowards(engine::Quat view, engine::Vec3 towards)
 // contents are replaced).
 void StandingRivals(engine::Scene& scene, const Cult& crowd, std::vector<Cult*>& rivals) {
   rivals.clear();
+  // Sides read once each: reading one changes nothing.
+  const std::optional<PlayerType> side = crowd.Side();
   scene.ForEachObjectOfType<Cult>([&](Cult& c) {
-    if (&c != &crowd && !c.IsCultDead() && c.GetAlieveZurling() && c.Side() && c.Side() != crowd.Side())
-      rivals.push_back(&c);
+    if (&c == &crowd || c.IsCultDead() || !c.GetAlieveZurling()) return;
+    if (const std::optional<PlayerType> other = c.Side(); other && other != side) rivals.push_back(&c);
   });
 }
 

@@ -10,8 +10,9 @@ void AnimationSystem::AfterUpdate(float dt) {
   CloseHoles();
   // Over the count at the start: animators enabled by an event wait for the next frame.
   const std::size_t count = m_Animators.size();
+  const double step = Animator::StepOf(dt);
   for (std::size_t i = 0; i < count; ++i) {
-    if (AnimatorComponent* animator = m_Animators[i]) animator->Advance(dt);
+    if (AnimatorComponent* animator = m_Animators[i]) animator->AdvanceBy(step);
   }
   CloseHoles();
 }

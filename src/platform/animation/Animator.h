@@ -92,8 +92,11 @@ class Animator {
   // and delivers the events raised to `sink`. Does not allocate. Every animator
   // advances every frame, and in most frames its state raises nothing and has no
   // transition to check (see m_Quiet), so that case is inlined.
-  void Advance(float dt, AnimationEventSink& sink) {
-    const double step = std::isfinite(dt) && dt > 0.0f ? static_cast<double>(dt) : 0.0;
+  void Advance(float dt, AnimationEventSink& sink) { AdvanceBy(StepOf(dt), sink); }
+  // The step Advance(dt) takes: dt as a double, 0 for a negative or not-a-number dt.
+  static double StepOf(float dt) { return std::isfinite(dt) && dt > 0.0f ? static_cast<double>(dt) : 0.0; }
+  // Advance(dt) with its step StepOf(dt) taken already (once for a frame's animators).
+  void AdvanceBy(double step, AnimationEventSink& sink) {
     m_StateSeconds += step;
     m_ClipSeconds += step * m_StateSpeed;
     if (m_StateRaises || !(m_Quiet && m_ClipSeconds < m_QuietUntil)) AfterClipMoved(sink);

@@ -82,8 +82,9 @@ class AnimatorComponent : public Component, private AnimationEventSink {
   friend class AnimationSystem;
   static constexpr std::size_t kNoSlot = std::numeric_limits<std::size_t>::max();
 
-  // Moves the animation dt seconds forward and delivers its events (AnimationSystem only).
-  void Advance(float dt) { m_Animator->Advance(dt, *this); }
+  // Moves the animation forward by step (Animator::StepOf of the frame's dt) and
+  // delivers its events (AnimationSystem only).
+  void AdvanceBy(double step) { m_Animator->AdvanceBy(step, *this); }
   void OnAnimationEvent(std::string_view method) override;
   bool HasReceiver(std::string_view method) const;
 

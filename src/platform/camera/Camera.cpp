@@ -1,7 +1,9 @@
 #include "platform/camera/Camera.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "platform/camera/CameraSystem.h"
@@ -17,8 +19,6 @@ namespace {
 constexpr float kMinFieldOfView = 1.0f;
 constexpr float kMaxFieldOfView = 179.0f;
 constexpr float kMinNearPlane = 0.01f;
-// Depth used for points exactly in the camera's plane, keeping results finite.
-constexpr float kPlaneEpsilon = 1e-6f;
 }  // namespace
 
 void Camera::Describe(Fields<Camera>& f) {
@@ -53,29 +53,29 @@ float Camera::FarClipPlane() const { return std::max(m_FarClipPlane, NearClipPla
 
 Vec2 Camera::ScreenSize() const { return GetScene().App().Service<Screen>().Size(); }
 
-Vec2 Camera::HalfExtentsAtUnitDepth() const {
-  const Vec2 size = ScreenSize();
-  const float halfHeight = std::tan(glm::radians(FieldOfView()) * 0.5f);
-  return {halfHeight * size.x / size.y, halfHeight};
-}
-
-Vec3 ScreenProjection::WorldToScreen(Vec3 world) const {
-  const Vec3 view = m_ToView * (world - m_Eye);
-  const float depth = std::abs(view.z) < kPlaneEpsilon ? kPlaneEpsilon : view.z;
-  const Vec2 ndc = Vec2(view.x, view.y) / (depth * m_HalfExtents);
-  const Vec2 pixels = (ndc + 1.0f) * 0.5f * m_ScreenSize;
-  return {pixels, view.z};
+Vec2 Camera::HalfExtentsAtUnitDepth(Vec2 size) const {
+  // The tangent is the dearest part of a projection, and the field of view seldom
+  // changes: it is kept for the last field of view, compared bit for bit.
+  const float fieldOfView = FieldOfView();
+  if (!m_HalfHeightKept || std::bit_cast<uint32_t>(fieldOfView) != std::bit_cast<uint32_t>(m_HalfHeightFieldOfView)) {
+    m_HalfHeight = std::tan(glm::radians(fieldOfView) * 0.5f);
+    m_HalfHeightFieldOfView = fieldOfView;
+    m_HalfHeightKept = true;
+  }
+  return {m_HalfHeight * size.x / size.y, m_HalfHeight};
 }
 
 ScreenProjection Camera::Projection() const {
-  return ScreenProjection(Owner().Position(), glm::inverse(Owner().Rotation()), HalfExtentsAtUnitDepth(), ScreenSize());
+  const Vec2 size = ScreenSize();
+  return ScreenProjection(Owner().Position(), glm::inverse(Owner().Rotation()), HalfExtentsAtUnitDepth(size), size);
 }
 
 Vec3 Camera::WorldToScreen(Vec3 world) const { return Projection().WorldToScreen(world); }
 
 Vec3 Camera::ScreenToWorld(Vec3 screen) const {
-  const Vec2 ndc = Vec2(screen.x, screen.y) / ScreenSize() * 2.0f - 1.0f;
-  const Vec2 lateral = ndc * HalfExtentsAtUnitDepth() * screen.z;
+  const Vec2 size = ScreenSize();
+  const Vec2 ndc = Vec2(screen.x, screen.y) / size * 2.0f - 1.0f;
+  const Vec2 lateral = ndc * HalfExtentsAtUnitDepth(size) * screen.z;
   return Owner().Position() + Owner().Rotation() * Vec3(lateral, screen.z);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "platform/camera/Ray.h"
 #include "platform/content/Fields.h"
 #include "platform/core/Component.h"
@@ -14,11 +16,21 @@ class Scene;
 // Camera::WorldToScreen without looking up the camera's pose and the screen per point.
 class ScreenProjection {
  public:
-  // Screen point (pixels, depth) of a world point, as Camera::WorldToScreen.
-  Vec3 WorldToScreen(Vec3 world) const;
+  // Screen point (pixels, depth) of a world point, as Camera::WorldToScreen. Asked
+  // for every world indicator every frame, so it is inlined.
+  Vec3 WorldToScreen(Vec3 world) const {
+    const Vec3 view = m_ToView * (world - m_Eye);
+    const float depth = std::abs(view.z) < kPlaneEpsilon ? kPlaneEpsilon : view.z;
+    const Vec2 ndc = Vec2(view.x, view.y) / (depth * m_HalfExtents);
+    const Vec2 pixels = (ndc + 1.0f) * 0.5f * m_ScreenSize;
+    return {pixels, view.z};
+  }
 
  private:
   friend class Camera;
+  // Depth used for points exactly in the camera's plane, keeping results finite.
+  static constexpr float kPlaneEpsilon = 1e-6f;
+
   ScreenProjection(Vec3 eye, Quat toView, Vec2 halfExtentsAtUnitDepth, Vec2 screenSize)
       : m_Eye(eye), m_ToView(toView), m_HalfExtents(halfExtentsAtUnitDepth), m_ScreenSize(screenSize) {}
 
@@ -73,13 +85,17 @@ class Camera : public Component {
   void OnDisable() override;
 
  private:
-  // Half extents of the view at depth 1: (tan(fov/2) * aspect, tan(fov/2)).
-  Vec2 HalfExtentsAtUnitDepth() const;
+  // Half extents of the view at depth 1 on a screen of size pixels: (tan(fov/2) * aspect, tan(fov/2)).
+  Vec2 HalfExtentsAtUnitDepth(Vec2 size) const;
 
   float m_FieldOfView = 60.0f;
   float m_NearClipPlane = 0.3f;
   float m_FarClipPlane = 1000.0f;
   bool m_IsMain = true;
+  // tan(fov/2) for the field of view m_HalfHeightFieldOfView (see HalfExtentsAtUnitDepth).
+  mutable bool m_HalfHeightKept = false;
+  mutable float m_HalfHeightFieldOfView = 0.0f;
+  mutable float m_HalfHeight = 0.0f;
 };
 
 }  // namespace engine

@@ -43,8 +43,10 @@ void CameraSystem::BrainDisabled(CameraBrain& brain) { std::erase(m_Brains, &bra
 
 void CameraSystem::AfterLateUpdate(float dt) {
   VirtualCamera* live = LiveRig();
-  const std::vector<Ref<CameraBrain>> brains = m_Brains;  // a brain may be disabled meanwhile
-  for (const Ref<CameraBrain>& brain : brains)
+  // Taken first: a brain may be disabled meanwhile. Kept between frames only so that
+  // taking them does not allocate.
+  m_TakenBrains.assign(m_Brains.begin(), m_Brains.end());
+  for (const Ref<CameraBrain>& brain : m_TakenBrains)
     if (CameraBrain* b = brain.Get()) b->UpdateCamera(live, dt);
 }
 

@@ -38,6 +38,7 @@ class CameraSystem : public SceneSystem {
   std::vector<Ref<VirtualCamera>> m_Rigs;  // oldest first; the live rig is the last live entry
   std::vector<Ref<Camera>> m_Cameras;
   std::vector<Ref<CameraBrain>> m_Brains;
+  std::vector<Ref<CameraBrain>> m_TakenBrains;  // m_Brains as AfterLateUpdate began
 };
 
 }  // namespace engine

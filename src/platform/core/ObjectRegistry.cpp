@@ -23,6 +23,7 @@ void ObjectRegistry::Unregister(Handle handle) {
   // Skip 0 on wrap-around so an empty handle never matches a slot.
   if (++slot.generation == 0) slot.generation = 1;
   m_Free.push_back(handle.index);
+  ++m_Unregistrations;
 }
 
 }  // namespace engine

@@ -37,6 +37,9 @@ class ObjectRegistry {
   }
   // Number of live targets (for leak checks in tests and benchmarks).
   size_t LiveCount() const { return m_Slots.size() - m_Free.size(); }
+  // How many live targets were unregistered so far: while it stays the same, every
+  // Ref that read a target still reads it (stale and empty handles do not count).
+  uint64_t Unregistrations() const { return m_Unregistrations; }
 
  private:
   struct Slot {
@@ -45,6 +48,7 @@ class ObjectRegistry {
   };
   std::vector<Slot> m_Slots;
   std::vector<uint32_t> m_Free;
+  uint64_t m_Unregistrations = 0;
 };
 
 // Base of everything a Ref can point to: scene objects and components.

@@ -30,7 +30,7 @@ void NavMesh::DetourDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(m
 void NavMesh::DetourDeleter::operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
 
 NavMesh::NavMesh() = default;
-NavMesh::NavMesh(NavMesh&& other) noexcept = default;
+NavMesh::NavMesh(NavMesh&& other) noexcept { *this = std::move(other); }
 NavMesh& NavMesh::operator=(NavMesh&& other) noexcept {
   // The query points into the mesh, so it goes first.
   m_Query = std::move(other.m_Query);
@@ -38,6 +38,9 @@ NavMesh& NavMesh::operator=(NavMesh&& other) noexcept {
   m_Filter = std::move(other.m_Filter);
   m_QueryExtents = other.m_QueryExtents;
   m_Footprints = std::move(other.m_Footprints);
+  // The tile moves with the Detour mesh; the moved-from mesh spares nothing.
+  m_SparedTile = std::exchange(other.m_SparedTile, nullptr);
+  m_PolyBase = std::exchange(other.m_PolyBase, 0);
   return *this;
 }
 NavMesh::~NavMesh() = default;
@@ -70,6 +73,7 @@ NavMesh NavMesh::FromTile(NavTileData tile, std::string* warning) {
       const dtNavMesh& built = *result.m_Mesh;
       if (const dtMeshTile* only = built.getTile(0); only && only->header)
         result.m_Footprints = NavPolyFootprints(*only);
+      result.KeepSparedTile();
     }
   }
   if (warning != nullptr) *warning = whyEmpty;
@@ -132,38 +136,43 @@ bool NavMesh::FindPath(glm::vec3 from, glm::vec3 to, NavPath& out, NavPolyRef& f
   return true;
 }
 
-NavPolyRef NavMesh::SparedNearestPoly(NavPolyRef guess, glm::vec3 point, float* onMesh) const {
-  if (IsEmpty() || !IsFinite(point)) return 0;
+void NavMesh::KeepSparedTile() {
+  m_SparedTile = nullptr;
+  m_PolyBase = 0;
+  if (IsEmpty()) return;
   const dtNavMesh& mesh = *m_Mesh;
   const dtMeshTile* tile = mesh.getTile(0);
-  if (tile->header == nullptr) return 0;
+  if (tile == nullptr || tile->header == nullptr) return;
   const dtMeshHeader& header = *tile->header;
-  // The search box must reach a polygon's bounds (kept in its tree to within a cell)
-  // from any point over it within the climb, or the search might not see it.
   const float cell = 1.0f / header.bvQuantFactor;
   if (header.bvNodeCount == 0 || m_QueryExtents.x < 2.0f * cell || m_QueryExtents.z < 2.0f * cell ||
       m_QueryExtents.y < header.walkableClimb + 2.0f * cell) {
-    return 0;
+    return;
   }
+  m_SparedTile = tile;
+  m_PolyBase = mesh.getPolyRefBase(tile);
+}
+
+NavPolyRef NavMesh::SparedNearestPoly(NavPolyRef guess, glm::vec3 point, float* onMesh) const {
+  if (m_SparedTile == nullptr || !IsFinite(point)) return 0;
+  const dtMeshTile& tile = *m_SparedTile;
   // A polygon of the only tile (its reference carries that tile's number and salt)
   // that the filter lets through, as Detour's own check of a reference asks.
-  const dtPolyRef base = mesh.getPolyRefBase(tile);
   auto certain = [&](std::size_t index) {
-    return index < static_cast<std::size_t>(header.polyCount) && Passes(*m_Filter, tile->polys[index]) &&
-           IsNearestPoly(base | static_cast<dtPolyRef>(index), *tile, index, point, onMesh);
+    return index < static_cast<std::size_t>(tile.header->polyCount) && Passes(*m_Filter, tile.polys[index]) &&
+           IsNearestPoly(m_PolyBase | static_cast<dtPolyRef>(index), index, point, onMesh);
   };
-  const unsigned int guessed = mesh.decodePolyIdPoly(guess);
-  const bool ofThisTile = guess != 0 && (base | guessed) == guess;
+  const unsigned int guessed = m_Mesh->decodePolyIdPoly(guess);
+  const bool ofThisTile = guess != 0 && (m_PolyBase | guessed) == guess;
   if (ofThisTile && certain(guessed)) return guess;
   // Else the polygon the point lies well inside, if any (the guess's next door, mostly).
   const std::size_t under = m_Footprints.WellInsideWhich(point);
   if (under != NavPolyFootprints::kNone && !(ofThisTile && under == guessed) && certain(under))
-    return base | static_cast<dtPolyRef>(under);
+    return m_PolyBase | static_cast<dtPolyRef>(under);
   return 0;
 }
 
-bool NavMesh::IsNearestPoly(NavPolyRef ref, const dtMeshTile& tile, std::size_t index, glm::vec3 point,
-                            float* onMesh) const {
+bool NavMesh::IsNearestPoly(NavPolyRef ref, std::size_t index, glm::vec3 point, float* onMesh) const {
   // Well inside the polygon seen from above, and no polygon overlaps it: the point
   // is over no other polygon and at least `depth` less the touch tolerance (so at
   // least 0.9 mm) from each.
@@ -182,7 +191,7 @@ bool NavMesh::IsNearestPoly(NavPolyRef ref, const dtMeshTile& tile, std::size_t 
   }
   // The search counts a polygon the point is over, within the climb, as at distance
   // 0 and every other one in the box, being farther, as more: this one is nearest.
-  const dtMeshHeader& header = *tile.header;
+  const dtMeshHeader& header = *m_SparedTile->header;
   const float rise = std::fabs(point.y - nearest[1]);
   const float beyondClimb = rise - header.walkableClimb;
   // Higher up it counts this polygon as far as the point is beyond the climb, and
@@ -231,6 +240,7 @@ bool NavMesh::SamplePosition(glm::vec3 point, glm::vec3& onMesh) const {
 bool NavMesh::SetQueryExtents(glm::vec3 halfExtents) {
   if (!IsFinite(halfExtents) || glm::any(glm::lessThanEqual(halfExtents, glm::vec3(0.0f)))) return false;
   m_QueryExtents = halfExtents;
+  KeepSparedTile();
   return true;
 }
 

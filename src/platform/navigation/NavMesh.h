@@ -107,12 +107,16 @@ class NavMesh {
   // inside, when that is certainly what the search returns, and then sets onMesh
   // as the search would; 0, onMesh left alone, when no polygon is certain.
   NavPolyRef SparedNearestPoly(NavPolyRef guess, glm::vec3 point, float* onMesh) const;
-  // True when polygon `index` (reference `ref`, passing the filter) of `tile` (the
-  // mesh's only tile, searchable from any point over its polygons) is certainly
-  // the nearest to `point`, and then sets onMesh as the search would; false,
-  // onMesh left alone, when that is not certain.
-  bool IsNearestPoly(NavPolyRef ref, const dtMeshTile& tile, std::size_t index, glm::vec3 point,
-                     float* onMesh) const;
+  // True when polygon `index` (reference `ref`, passing the filter) of the only
+  // tile is certainly the nearest to `point`, and then sets onMesh as the search
+  // would; false, onMesh left alone, when that is not certain. Only while
+  // m_SparedTile is set.
+  bool IsNearestPoly(NavPolyRef ref, std::size_t index, glm::vec3 point, float* onMesh) const;
+  // Sets m_SparedTile and m_PolyBase: the only tile when the search box reaches
+  // every polygon's bounds (kept in its tree to within a cell) from any point over
+  // it within the climb, so that searches may be spared; else none. Again after
+  // every change of the mesh or the extents.
+  void KeepSparedTile();
 
   // Declared in this order so the query, which points into the mesh, dies first.
   std::unique_ptr<dtNavMesh, DetourDeleter> m_Mesh;
@@ -121,6 +125,10 @@ class NavMesh {
   glm::vec3 m_QueryExtents = kDefaultQueryExtents;
   // The polygons' outlines seen from above, for spared searches.
   NavPolyFootprints m_Footprints;
+  // The only tile and the reference base of its polygons while searches may be
+  // spared (see KeepSparedTile); null and 0 otherwise. Points into m_Mesh.
+  const dtMeshTile* m_SparedTile = nullptr;
+  NavPolyRef m_PolyBase = 0;
 };
 
 }  // namespace engine

@@ -200,25 +200,4 @@ std::size_t NavPolyFootprints::WellInsideWhich(glm::vec3 point) const {
   return kNone;
 }
 
-bool NavPolyFootprints::IsAlone(std::size_t index) const {
-  return index < m_FirstLine.size() && m_FirstLine[index] != kNotAlone;
-}
-
-bool NavPolyFootprints::LevelHeight(std::size_t index, float& height) const {
-  if (!IsAlone(index) || std::isnan(m_Level[index])) return false;
-  height = m_Level[index];
-  return true;
-}
-
-double NavPolyFootprints::DepthAlone(std::size_t index, glm::vec3 point) const {
-  if (!IsAlone(index)) return -std::numeric_limits<double>::infinity();
-  const EdgeLine* line = &m_Lines[m_FirstLine[index]];
-  const EdgeLine* end = line + m_LineCount[index];
-  const double x = point.x;
-  const double z = point.z;
-  double depth = std::numeric_limits<double>::infinity();
-  for (; line != end; ++line) depth = std::min(depth, line->nx * x + line->nz * z - line->offset);
-  return depth;
-}
-
 }  // namespace engine

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -81,5 +84,27 @@ class NavPolyFootprints {
   std::vector<std::uint32_t> m_CellFirst;
   std::vector<std::uint32_t> m_CellPolys;
 };
+
+// Inline: asked for every spared search, several times a frame per crowd member.
+inline bool NavPolyFootprints::IsAlone(std::size_t index) const {
+  return index < m_FirstLine.size() && m_FirstLine[index] != kNotAlone;
+}
+
+inline bool NavPolyFootprints::LevelHeight(std::size_t index, float& height) const {
+  if (!IsAlone(index) || std::isnan(m_Level[index])) return false;
+  height = m_Level[index];
+  return true;
+}
+
+inline double NavPolyFootprints::DepthAlone(std::size_t index, glm::vec3 point) const {
+  if (!IsAlone(index)) return -std::numeric_limits<double>::infinity();
+  const EdgeLine* line = &m_Lines[m_FirstLine[index]];
+  const EdgeLine* end = line + m_LineCount[index];
+  const double x = point.x;
+  const double z = point.z;
+  double depth = std::numeric_limits<double>::infinity();
+  for (; line != end; ++line) depth = std::min(depth, line->nx * x + line->nz * z - line->offset);
+  return depth;
+}
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/physics/LeanDynamicsWorld.h"
 
+#include <cstring>
+
 namespace engine {
 
 void LeanDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
@@ -31,8 +33,54 @@ void LeanDynamicsWorld::saveKinematicState(btScalar timeStep) {
   // Each body's saved move is its own: the order of the bodies does not matter.
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody& body = *m_nonStaticRigidBodies[i];
-    if (body.getActivationState() != ISLAND_SLEEPING && body.isKinematicObject()) body.saveKinematicState(timeStep);
+    if (body.getActivationState() != ISLAND_SLEEPING && body.isKinematicObject()) SaveKinematicMove(body, timeStep);
   }
+}
+
+namespace {
+
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+void SetIfOtherBits(btRigidBody& body, const btVector3& linear, const btVector3& angular) {
+  if (!SameBits(body.getLinearVelocity(), linear)) body.setLinearVelocity(linear);
+  if (!SameBits(body.getAngularVelocity(), angular)) body.setAngularVelocity(angular);
+  if (!SameBits(body.getInterpolationLinearVelocity(), linear)) body.setInterpolationLinearVelocity(linear);
+  if (!SameBits(body.getInterpolationAngularVelocity(), angular)) body.setInterpolationAngularVelocity(angular);
+}
+
+}  // namespace
+
+void LeanDynamicsWorld::SaveKinematicMove(btRigidBody& body, btScalar timeStep) {
+  const btTransform& now = body.getWorldTransform();
+  const btTransform& saved = body.getInterpolationWorldTransform();
+  if (timeStep == btScalar(0) || body.getMotionState() != nullptr || !SameBits(now.getBasis(), saved.getBasis())) {
+    body.saveKinematicState(timeStep);
+    return;
+  }
+  // Not turned since the last save. The turn rate Bullet works out from two equal
+  // facings is a function of that facing and the step alone (not always zero: the
+  // facing times its inverse is the identity only to rounding), so it is kept from
+  // the last time it was worked out for this facing and step.
+  const size_t index = static_cast<size_t>(body.getWorldArrayIndex());
+  if (index >= m_StillTurns.size()) m_StillTurns.resize(index + 1);
+  StillTurn& still = m_StillTurns[index];
+  if (!still.known || !SameBits(still.step, timeStep) || !SameBits(still.facing, now.getBasis())) {
+    body.saveKinematicState(timeStep);
+    still = StillTurn{now.getBasis(), body.getAngularVelocity(), timeStep, true};
+    return;
+  }
+  // The rest of Bullet's saveKinematicState: the velocity over the step (its own
+  // arithmetic: the move times the step's inverse), made the interpolation velocity,
+  // and the place saved.
+  const btScalar inverse = btScalar(1) / timeStep;
+  const btVector3 linear((now.getOrigin().x() - saved.getOrigin().x()) * inverse,
+                         (now.getOrigin().y() - saved.getOrigin().y()) * inverse,
+                         (now.getOrigin().z() - saved.getOrigin().z()) * inverse);
+  SetIfOtherBits(body, linear, still.turn);
+  if (!SameBits(saved.getOrigin(), now.getOrigin())) body.setInterpolationWorldTransform(now);
 }
 
 void LeanDynamicsWorld::synchronizeMotionStates() {

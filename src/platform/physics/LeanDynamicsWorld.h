@@ -2,6 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <vector>
+
 namespace engine {
 
 // Bullet's discrete dynamics world, spared per-step work whose results our bodies
@@ -20,7 +22,8 @@ namespace engine {
 //   motion a second time to throw it away;
 // - the awake kinematic bodies' moves are saved from the movable bodies alone, not from
 //   every object, statics included (a body turns kinematic only outside the world, as
-//   PhysicsWorld does it; Bullet itself allows it inside);
+//   PhysicsWorld does it; Bullet itself allows it inside), and a body that kept its
+//   facing takes the turn rate worked out the last time for that facing and step;
 // - with no body carrying a motion state, there is none to synchronise after the step.
 ATTRIBUTE_ALIGNED16(class) LeanDynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
@@ -34,6 +37,21 @@ ATTRIBUTE_ALIGNED16(class) LeanDynamicsWorld final : public btDiscreteDynamicsWo
   void predictUnconstraintMotion(btScalar timeStep) override;
   void createPredictiveContacts(btScalar timeStep) override;
   void saveKinematicState(btScalar timeStep) override;
+
+ private:
+  // The turn rate saved for a kinematic body that kept its facing over a step, by
+  // the facing and step it was worked out for.
+  struct StillTurn {
+    btMatrix3x3 facing;
+    btVector3 turn;
+    btScalar step = 0;
+    bool known = false;
+  };
+
+  void SaveKinematicMove(btRigidBody& body, btScalar timeStep);
+
+  // By world array index; an entry serves any body found there with its facing and step.
+  std::vector<StillTurn> m_StillTurns;
 };
 
 }  // namespace engine

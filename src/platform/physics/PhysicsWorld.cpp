@@ -57,13 +57,42 @@ Filter FilterFor(MotionType motion, bool isTrigger, bool seenByTriggers) {
 // for pairs at every step; a body whose box stays the same (awake but still) settles
 // among the resting ones instead, keeping its pairs, and is searched again as soon as
 // its box changes.
+//
+// It also counts the changes that may give a movable (not static) body's leaf another
+// box, or add or take away such a leaf, so that what is worked out from those boxes can
+// be kept while the count stays.
 class SettlingBroadphase final : public btDbvtBroadphase {
  public:
   void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                btDispatcher* dispatcher) override {
     if (proxy->m_aabbMin == aabbMin && proxy->m_aabbMax == aabbMax) return;
+    if (!static_cast<const btCollisionObject*>(proxy->m_clientObject)->isStaticObject()) ++m_MovableChanges;
     btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
   }
+  btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                 int collisionFilterGroup, int collisionFilterMask, btDispatcher* dispatcher) override {
+    ++m_MovableChanges;
+    return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup,
+                                         collisionFilterMask, dispatcher);
+  }
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+    ++m_MovableChanges;
+    btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+  }
+  // The pair search moves leaves between its trees, making them anew.
+  void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+    ++m_MovableChanges;
+    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+  }
+  void resetPool(btDispatcher* dispatcher) override {
+    ++m_MovableChanges;
+    btDbvtBroadphase::resetPool(dispatcher);
+  }
+  // Starts at 1 and only grows.
+  uint64_t MovableChanges() const { return m_MovableChanges; }
+
+ private:
+  uint64_t m_MovableChanges = 1;
 };
 
 // Room for 1024 contact manifolds and as many pair algorithms at once, for all the
@@ -198,11 +227,31 @@ struct PhysicsWorld::State {
   // both trees, static leaves included, for each moved body).
   void WakeWithin(const btRigidBody& body, const btVector3& low, const btVector3& high) {
     const Bounds box{low, high};
+    // A static collider (a shrinking arena's wall, resized at every step) seldom has a
+    // movable body near it: the common bounds of the movable bodies' boxes, kept while
+    // none of those boxes changes, spare the walk when the box misses them all.
+    if (body.isStaticObject() && !Overlap(MovableBounds(), box)) return;
     const btAlignedObjectArray<btRigidBody*>& movable = world.getNonStaticRigidBodies();
     for (int i = 0; i < movable.size(); ++i) {
       btRigidBody* other = movable[i];
       if (Meets(LeafOf(*other), box) && other != &body) other->activate(true);
     }
+  }
+
+  // The common bounds of every movable body's broadphase box (empty, low above high,
+  // without any), worked out again only after the broadphase may have changed one.
+  const Bounds& MovableBounds() {
+    if (movableBounds.changes == broadphase.MovableChanges()) return movableBounds.bounds;
+    const btScalar inf = std::numeric_limits<btScalar>::infinity();
+    Bounds all{btVector3(inf, inf, inf), btVector3(-inf, -inf, -inf)};
+    const btAlignedObjectArray<btRigidBody*>& movable = world.getNonStaticRigidBodies();
+    for (int i = 0; i < movable.size(); ++i) {
+      const btDbvtVolume& leaf = LeafOf(*movable[i]);
+      all.low.setMin(leaf.Mins());
+      all.high.setMax(leaf.Maxs());
+    }
+    movableBounds = {broadphase.MovableChanges(), all};
+    return movableBounds.bounds;
   }
 
   static const btDbvtVolume& LeafOf(const btRigidBody& body) {
@@ -225,6 +274,7 @@ struct PhysicsWorld::State {
     const btAlignedObjectArray<btRigidBody*>& movable = world.getNonStaticRigidBodies();
     for (int i = 0; i < movable.size(); ++i) {
       btRigidBody* other = movable[i];
+      if (WakingChangesNothing(*other)) continue;  // e.g. one of the bodies just placed
       const btDbvtVolume& leaf = LeafOf(*other);
       if (!Meets(leaf, all)) continue;
       for (const Bounds& box : boxes) {
@@ -234,6 +284,20 @@ struct PhysicsWorld::State {
         }
       }
     }
+  }
+
+  // True when waking the body would change nothing: it is awake and its countdown to
+  // sleep is at its start, as a placement leaves it (Bullet only ever sets that count
+  // to zero or adds steps to it).
+  static bool WakingChangesNothing(const btCollisionObject& body) {
+    return body.getActivationState() == ACTIVE_TAG && body.getDeactivationTime() == btScalar(0);
+  }
+
+  // Meets' test for two boxes given by their corners: a box meeting a leaf's box meets
+  // any bounds around that leaf.
+  static bool Overlap(const Bounds& a, const Bounds& b) {
+    return a.low.x() <= b.high.x() && a.high.x() >= b.low.x() && a.low.y() <= b.high.y() &&
+           a.high.y() >= b.low.y() && a.low.z() <= b.high.z() && a.high.z() >= b.low.z();
   }
 
   // The test Bullet's Intersect makes of a leaf's box and a box given by its corners.
@@ -266,6 +330,18 @@ struct PhysicsWorld::State {
       before->high.setMax(now.high);
     }
     return before;
+  }
+
+  // Drops the contact points of the proxy's pairs, keeping the pairs: Bullet's
+  // cleanProxyFromPairs, without its callback object and profiling zone per call
+  // (a shrinking arena cleans its walls' pairs at every step).
+  void CleanPairsOf(const btBroadphaseProxy& proxy) {
+    btOverlappingPairCache& cache = *broadphase.getOverlappingPairCache();
+    btBroadphasePairArray& pairs = cache.getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+      btBroadphasePair& pair = pairs[i];
+      if (pair.m_pProxy0 == &proxy || pair.m_pProxy1 == &proxy) cache.cleanOverlappingPair(pair, &dispatcher);
+    }
   }
 
   // The body's transform for a collider origin: the body sits at the shape centre.
@@ -413,6 +489,10 @@ struct PhysicsWorld::State {
   std::vector<uint32_t> freeSlots;
   std::vector<ColliderId> movesQueued;
   std::vector<Bounds> wakes;  // of the moves being applied
+  struct {
+    uint64_t changes = 0;  // the broadphase's count they were worked out at; it starts at 1
+    Bounds bounds;
+  } movableBounds;
   std::vector<uint64_t> awake;  // userData of the dynamic bodies awake after the last step
   ContactTracker contacts;
 };
@@ -539,8 +619,7 @@ bool PhysicsWorld::Reshape(ColliderId id, const ColliderShape& shape, glm::vec3 
   if (!slot->enabled) return true;
   // The pairs' contact points lie on the old surface: Bullet finds them anew
   // on the next step, so a pair that still touches goes on touching.
-  state.world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(),
-                                                                             &state.dispatcher);
+  state.CleanPairsOf(*body.getBroadphaseHandle());
   const State::Bounds wake = *state.PlaceInBroadphase(body, before);
   state.WakeWithin(body, wake.low, wake.high);
   return true;

@@ -389,6 +389,32 @@ TEST_F(AnimatorTest, NegativeAndInvalidStepsDoNothing) {
   EXPECT_TRUE(sink.Take().empty());
 }
 
+// The step a frame's animators share is the one each Advance(dt) takes alone.
+TEST(AnimatorStep, TheSharedStepIsTheOneAdvanceTakes) {
+  for (float dt : {kFrame, 0.3f, 0.0f, -0.0f, -1.0f, std::numeric_limits<float>::denorm_min(),
+                   std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                   -std::numeric_limits<float>::infinity()}) {
+    const double step = Animator::StepOf(dt);
+    EXPECT_EQ(step, std::isfinite(dt) && dt > 0.0f ? static_cast<double>(dt) : 0.0) << dt;
+    Animator alone(Load(kTrainerController));
+    Animator shared(Load(kTrainerController));
+    RecordingSink aloneSink;
+    RecordingSink sharedSink;
+    for (int frame = 0; frame < 70; ++frame) {
+      if (frame == 3) {
+        alone.SetBool("moving", true);
+        shared.SetBool("moving", true);
+      }
+      alone.Advance(frame % 7 == 0 ? dt : kFrame, aloneSink);
+      shared.AdvanceBy(Animator::StepOf(frame % 7 == 0 ? dt : kFrame), sharedSink);
+    }
+    EXPECT_EQ(sharedSink.Take(), aloneSink.Take()) << dt;
+    EXPECT_EQ(shared.StateTime(), alone.StateTime()) << dt;
+    EXPECT_EQ(shared.NormalizedTime(), alone.NormalizedTime()) << dt;
+    EXPECT_EQ(shared.CurrentStateName(), alone.CurrentStateName()) << dt;
+  }
+}
+
 TEST(AnimatorSpeed, StateSpeedScalesTheClipButNotTheStateTime) {
   Animator animator(Load(R"({"states": [{"name": "Dash", "length": 1, "speed": 2,
                                          "events": [{"time": 0.5, "method": "Kick"}]}]})"));

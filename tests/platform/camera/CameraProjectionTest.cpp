@@ -75,6 +75,31 @@ TEST(CameraProjection, ScreenCentreAndEdgesMatchTheFieldOfView) {
   ExpectNear(camera->WorldToScreen(Vec3(-halfWidth, -halfHeight, 10.0f)), Vec3(0.0f, 0.0f, 10.0f), 1e-2f);
 }
 
+// The lens may change between two frames (the camera brain blends the field of view,
+// and the screen may turn): each projection is, bit for bit, that of a camera that
+// always had the lens and screen of that moment.
+TEST(CameraProjection, EachProjectionUsesTheFieldOfViewAndScreenOfItsMoment) {
+  CameraTestScene s;
+  engine::Screen& screen = s.t.App().Service<engine::Screen>();
+  engine::Camera* camera = AddCamera(s, Vec3(5, 3, 5), Vec3(20, 210, 0), 60.0f);
+  const Vec3 point(-4.0f, 1.0f, -8.0f);
+  struct Moment {
+    float fov;
+    Vec2 size;
+  };
+  const Moment moments[] = {{60, {1080, 1920}}, {40, {1080, 1920}}, {40, {1920, 1080}}, {60, {1920, 1080}},
+                            {60.000004f, {1920, 1080}}, {500, {1920, 1080}}, {179, {1080, 1920}}};
+  for (const Moment& m : moments) {
+    camera->SetFieldOfView(m.fov);
+    screen.SetSize(m.size);
+    const Vec3 seen = camera->WorldToScreen(point);
+    EXPECT_EQ(camera->Projection().WorldToScreen(point), seen) << m.fov;
+    engine::Camera* always = AddCamera(s, Vec3(5, 3, 5), Vec3(20, 210, 0), m.fov);
+    EXPECT_EQ(always->WorldToScreen(point), seen) << m.fov;
+    EXPECT_EQ(always->ScreenToWorld(seen), camera->ScreenToWorld(seen)) << m.fov;
+  }
+}
+
 TEST(CameraProjection, DepthIsDistanceAlongForwardAndNegativeBehind) {
   CameraTestScene s;
   engine::Camera* camera = AddCamera(s, Vec3(0.0f, 10.0f, 0.0f), Vec3(90.0f, 0.0f, 0.0f), 60.0f);  // looks down

@@ -416,6 +416,47 @@ TEST(NavMeshPath, SparedSearchesGiveDetoursOwnAnswersBitForBit) {
   EXPECT_GT(spareable, 10000);  // most points lie well inside a polygon
 }
 
+// Whether a search may be spared depends on the search box as well as the mesh: a
+// box too low to reach the floor from within the climb, or too narrow for the
+// polygons' bounds, leaves every answer to the search. Meshes whose box is changed
+// back and forth, and moved, give what Detour's own query with the same box gives.
+TEST(NavMeshPath, SparedSearchesFollowTheSearchBoxAndTheMeshMoved) {
+  std::array<NavMesh, 4> meshes = FloorsAndSteps();
+  const glm::vec3 boxes[] = {{2.0f, 0.5f, 2.0f}, {0.05f, 4.0f, 0.05f}, NavMesh::kDefaultQueryExtents};
+  for (NavMesh& built : meshes) {
+    NavMesh mesh(std::move(built));
+    for (int round = 0; round < 2; ++round) {
+      for (const glm::vec3& box : boxes) {
+        SCOPED_TRACE(box.y);
+        ASSERT_TRUE(mesh.SetQueryExtents(box));
+        const DetourAnswers detour(mesh);
+        for (const float above : {0.1f, 0.7f, 0.85f}) {
+          NavPolyRef carried = 0;
+          for (float t = -12.0f; t <= 12.0f; t += 0.02f) {
+            glm::vec3 point(t, 0.0f, 0.33f * t - 0.6f);
+            glm::vec3 ground;
+            if (!detour.PathStart(point - glm::vec3(0.0f, 0.2f, 0.0f), ground)) continue;
+            point.y = ground.y + above;
+            glm::vec3 expected(7.0f);
+            const bool starts = detour.PathStart(point, expected);
+            glm::vec3 start(7.0f);
+            ASSERT_EQ(mesh.PathStart(point, start, carried), starts) << point.x << " " << point.y << " " << point.z;
+            ASSERT_TRUE(SameBits(start, expected)) << point.x << " " << point.y << " " << point.z;
+            glm::vec3 nearest(7.0f);
+            const NavPolyRef poly = detour.Nearest(point, nearest);
+            glm::vec3 sampled(7.0f);
+            ASSERT_EQ(mesh.SamplePosition(point, sampled), poly != 0);
+            ASSERT_TRUE(SameBits(sampled, poly != 0 ? nearest : glm::vec3(7.0f)));
+          }
+        }
+      }
+      NavMesh assigned;
+      assigned = std::move(mesh);
+      mesh = std::move(assigned);
+    }
+  }
+}
+
 // A path asked for with guesses at its ends' polygons is the path asked for without,
 // corner for corner to the bit: a crowd walking across polygon edges towards a target
 // that stays put, then moves, each carrying its last polygons; guesses of polygons not

@@ -2,6 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,6 +127,69 @@ TEST_P(LeanWorldTest, StepsEveryBodyExactlyAsBulletsOwnWorld) {
   }
   EXPECT_TRUE(sphereSlept) << "the scene should let the sphere fall asleep before it is pushed";
   EXPECT_GT(lean.bodies[2]->getWorldTransform().getOrigin().x(), btScalar(4.5)) << "the pushed sphere moved";
+}
+
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+btTransform Pose(const btVector3& axis, btScalar angle, const btVector3& origin) {
+  return btTransform(btQuaternion(axis.normalized(), angle), origin);
+}
+
+// Kinematic bodies standing still in odd facings, sliding without turning, turning,
+// and moved about in the world's list by a removal and a return: every saved move
+// (velocities, interpolation velocities and place) is Bullet's own, bit for bit.
+TEST(LeanWorldKinematicSaves, StandingSlidingAndTurningBodiesSaveTheMovesOfBulletsOwnWorld) {
+  Scene lean(true);
+  Scene bullet(false);
+  const btVector3 tilted(btScalar(0.3), 1, btScalar(-0.2));
+  for (Scene* scene : {&lean, &bullet}) {
+    scene->Add(new btBoxShape(btVector3(20, btScalar(0.5), 20)), 0, btVector3(0, btScalar(-0.5), 0));
+    for (int k = 0; k < 3; ++k) {
+      btRigidBody& body = scene->Add(new btCapsuleShape(btScalar(0.3), 1), 0, btVector3(btScalar(3 * k), 1, 0), true);
+      body.setWorldTransform(Pose(tilted, btScalar(0.7) + btScalar(1.3) * btScalar(k), btVector3(btScalar(3 * k), 1, 0)));
+      body.setInterpolationWorldTransform(body.getWorldTransform());
+    }
+    scene->Add(new btSphereShape(btScalar(0.5)), 1, btVector3(btScalar(1.4), btScalar(0.5), 0));
+  }
+  btScalar fastestTurn = 0;
+  for (int step = 0; step < 300; ++step) {
+    for (Scene* scene : {&lean, &bullet}) {
+      btRigidBody& slider = *scene->bodies[1];
+      btRigidBody& turner = *scene->bodies[2];
+      btTransform slid = slider.getWorldTransform();
+      if (step >= 50 && step < 100) slid.getOrigin() += btVector3(btScalar(0.013), 0, btScalar(-0.007));
+      slider.setWorldTransform(slid);
+      if (step >= 100 && step < 150) {
+        turner.setWorldTransform(Pose(tilted, btScalar(2.0) + btScalar(0.05) * btScalar(step - 100), btVector3(3, 1, 0)));
+      }
+      if (step == 200) scene->world->removeRigidBody(&slider);  // the others change places in the world's list
+      if (step == 230) {
+        slider.setWorldTransform(Pose(btVector3(1, 0, 1), btScalar(-2.2), btVector3(-2, 1, 1)));
+        slider.setInterpolationWorldTransform(slider.getWorldTransform());
+        scene->world->addRigidBody(&slider);
+      }
+      for (int k = 1; k <= 3; ++k) scene->bodies[static_cast<size_t>(k)]->activate(true);
+    }
+    lean.world->stepSimulation(kStep, 0);
+    bullet.world->stepSimulation(kStep, 0);
+    for (size_t i = 1; i < lean.bodies.size(); ++i) {
+      const std::string what = "body " + std::to_string(i) + " at step " + std::to_string(step);
+      const btRigidBody& a = *lean.bodies[i];
+      const btRigidBody& b = *bullet.bodies[i];
+      ASSERT_TRUE(SameBits(a.getLinearVelocity(), b.getLinearVelocity())) << what;
+      ASSERT_TRUE(SameBits(a.getAngularVelocity(), b.getAngularVelocity())) << what;
+      ASSERT_TRUE(SameBits(a.getInterpolationLinearVelocity(), b.getInterpolationLinearVelocity())) << what;
+      ASSERT_TRUE(SameBits(a.getInterpolationAngularVelocity(), b.getInterpolationAngularVelocity())) << what;
+      ASSERT_TRUE(SameBits(a.getInterpolationWorldTransform(), b.getInterpolationWorldTransform())) << what;
+      ASSERT_TRUE(SameBits(a.getWorldTransform(), b.getWorldTransform())) << what;
+    }
+    fastestTurn = std::max(fastestTurn, lean.bodies[2]->getAngularVelocity().length());
+  }
+  EXPECT_GT(fastestTurn, btScalar(2)) << "the turner turned";
+  EXPECT_NE(lean.bodies[4]->getWorldTransform().getOrigin().x(), btScalar(1.4)) << "the sphere was pushed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, LeanWorldTest,
