@@ -1,6 +1,7 @@
 #include "platform/core/GameObject.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/core/Scene.h"
@@ -9,23 +10,43 @@ namespace engine {
 
 namespace {
 
-// glm::inverse of matrix, kept for the last matrix asked for on this thread: objects
-// placed one after another under the same parent (the indicators in their layer, the
-// members of a crowd) share one inversion. The matrix is compared bit for bit, so the
-// result is exactly that of inverting afresh.
-const glm::mat4& InverseOf(const glm::mat4& matrix) {
-  struct Last {
-    bool valid = false;
-    glm::mat4 matrix{1.0f};
-    glm::mat4 inverse{1.0f};
-  };
-  thread_local Last last;
-  if (!last.valid || std::memcmp(&last.matrix, &matrix, sizeof matrix) != 0) {
+// Every making of a world matrix gets a number no other making has, on any thread:
+// equal numbers mean the very same matrix.
+std::atomic<uint64_t> g_MatrixStamps{0};
+
+// glm::inverse of an object's world matrix, kept for the last matrix asked for on
+// this thread: objects placed one after another under the same parent (the
+// indicators in their layer, the members of a crowd) share one inversion. The
+// matrix is known by its stamp; a matrix made again with the same values (a parent
+// refreshed after a move that left it where it was) is recognised bit for bit. So
+// the result is always exactly that of inverting afresh.
+struct LastInverse {
+  uint64_t stamp = 0;  // 0: none yet (stamps start at 1)
+  glm::mat4 matrix{1.0f};
+  glm::mat4 inverse{1.0f};
+};
+thread_local LastInverse t_LastInverse;
+
+[[gnu::noinline]] void Invert(LastInverse& last, const glm::mat4& matrix, uint64_t stamp) {
+  if (last.stamp == 0 || std::memcmp(&last.matrix, &matrix, sizeof matrix) != 0) {
     last.matrix = matrix;
     last.inverse = glm::inverse(matrix);
-    last.valid = true;
   }
+  last.stamp = stamp;
+}
+
+[[gnu::always_inline]] inline const glm::mat4& InverseOf(const glm::mat4& matrix, uint64_t stamp) {
+  LastInverse& last = t_LastInverse;
+  if (last.stamp != stamp) [[unlikely]] Invert(last, matrix, stamp);
   return last.inverse;
+}
+
+// Vec3(m * glm::vec4(p, 1.0f)): the same products and sums in the same order, so the
+// same bits (m[3] * 1.0f is m[3] exactly), without the fourth row nobody reads.
+[[gnu::always_inline]] inline Vec3 MapPoint(const glm::mat4& m, Vec3 p) {
+  return {(m[0][0] * p.x + m[1][0] * p.y) + (m[2][0] * p.z + m[3][0]),
+          (m[0][1] * p.x + m[1][1] * p.y) + (m[2][1] * p.z + m[3][1]),
+          (m[0][2] * p.x + m[1][2] * p.y) + (m[2][2] * p.z + m[3][2])};
 }
 
 }  // namespace
@@ -149,7 +170,7 @@ glm::mat4 GameObject::LocalMatrix() const {
 void GameObject::RefreshWorld() const {
   if (m_Parent) {
     const WorldTransform& parent = m_Parent->World();
-    m_World.position = Vec3(m_Parent->WorldMatrix() * glm::vec4(m_LocalPosition, 1.0f));
+    m_World.position = MapPoint(m_Parent->WorldMatrix(), m_LocalPosition);
     m_World.rotation = glm::normalize(parent.rotation * m_LocalRotation);
     m_World.scale = parent.scale * m_LocalScale;
   } else {
@@ -163,21 +184,29 @@ void GameObject::RefreshWorld() const {
 
 void GameObject::RefreshMatrix() const {
   m_World.matrix = m_Parent ? m_Parent->WorldMatrix() * LocalMatrix() : LocalMatrix();
+  m_MatrixStamp = g_MatrixStamps.fetch_add(1, std::memory_order_relaxed) + 1;
   m_MatrixDirty = false;
 }
 
 void GameObject::MarkMoved() {
   m_WorldDirty = true;
-  if (m_TransformWatched && !m_MoveQueued && m_Scene) {
-    m_MoveQueued = true;
-    m_Scene->m_MovedObjects.emplace_back(this);
-  }
+  if (m_TransformWatched && !m_MoveQueued && m_Scene) QueueMove();
   for (const auto& child : m_Children)
     if (!child->m_WorldDirty) child->MarkMoved();
 }
 
+void GameObject::QueueMove() {
+  m_MoveQueued = true;
+  m_Scene->m_MovedObjects.emplace_back(this);
+}
+
 void GameObject::SetPosition(Vec3 world) {
-  m_LocalPosition = m_Parent ? Vec3(InverseOf(m_Parent->WorldMatrix()) * glm::vec4(world, 1.0f)) : world;
+  if (m_Parent) {
+    const glm::mat4& parent = m_Parent->WorldMatrix();
+    m_LocalPosition = MapPoint(InverseOf(parent, m_Parent->m_MatrixStamp), world);
+  } else {
+    m_LocalPosition = world;
+  }
   Moved();
 }
 
@@ -186,10 +215,11 @@ void GameObject::SetRotation(Quat world) {
   Moved();
 }
 
-Vec3 GameObject::TransformPoint(Vec3 local) const { return Vec3(WorldMatrix() * glm::vec4(local, 1.0f)); }
+Vec3 GameObject::TransformPoint(Vec3 local) const { return MapPoint(WorldMatrix(), local); }
 
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
-  return Vec3(glm::inverse(WorldMatrix()) * glm::vec4(world, 1.0f));
+  const glm::mat4& matrix = WorldMatrix();
+  return MapPoint(InverseOf(matrix, m_MatrixStamp), world);
 }
 
 void GameObject::LookAt(Vec3 worldTarget, Vec3 up) {

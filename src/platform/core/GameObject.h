@@ -197,6 +197,9 @@ class GameObject final : public Referable {
     if (!m_WorldDirty) MarkMoved();
   }
   void MarkMoved();
+  // Puts this watched object on its scene's list of moved objects (kept out of
+  // MarkMoved's walk, which passes it by for nearly every object).
+  [[gnu::noinline]] void QueueMove();
 
   std::string m_Name;
   Scene* m_Scene;
@@ -207,6 +210,7 @@ class GameObject final : public Referable {
   Quat m_LocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 m_LocalScale{1.0f};
   mutable WorldTransform m_World;
+  mutable uint64_t m_MatrixStamp = 0;  // which making of m_World.matrix it holds (0: none)
   mutable bool m_WorldDirty = true;
   mutable bool m_MatrixDirty = true;  // m_World.matrix is not yet made for the values beside it
   // Set while a physics world mirrors this object: each change of its world transform

@@ -35,6 +35,13 @@ class ObjectRegistry {
     const Slot& slot = m_Slots[handle.index];
     return slot.generation == handle.generation ? slot.target : nullptr;
   }
+  // Resolve for a handle this registry issued (what every Ref holds): the same answer
+  // without the range check, which such a handle always passes, since slots are never
+  // taken out of the table.
+  Referable* ResolveIssued(Handle handle) const {
+    const Slot& slot = m_Slots[handle.index];
+    return slot.generation == handle.generation ? slot.target : nullptr;
+  }
   // Number of live targets (for leak checks in tests and benchmarks).
   size_t LiveCount() const { return m_Slots.size() - m_Free.size(); }
   // How many live targets were unregistered so far: while it stays the same, every

@@ -30,7 +30,7 @@ class Ref {
   // The live target or nullptr.
   T* Get() const {
     if (!m_Registry) return nullptr;
-    return static_cast<T*>(m_Registry->Resolve(m_Handle));
+    return static_cast<T*>(m_Registry->ResolveIssued(m_Handle));
   }
   // The live target; following a Ref that reads as none stops the program with a
   // message (ask Get() or bool first where the target may be gone).
