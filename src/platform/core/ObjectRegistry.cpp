@@ -8,16 +8,17 @@ Handle ObjectRegistry::Register(Referable* target) {
     index = m_Free.back();
     m_Free.pop_back();
   } else {
-    index = static_cast<uint32_t>(m_Slots.size());
-    m_Slots.emplace_back();
+    index = m_Count++;
+    if ((index & (kBlockSlots - 1)) == 0) m_Blocks.push_back(std::make_unique<Slot[]>(kBlockSlots));
   }
-  m_Slots[index].target = target;
-  return Handle{index, m_Slots[index].generation};
+  Slot& slot = At(index);
+  slot.target = target;
+  return Handle{index, slot.generation};
 }
 
 void ObjectRegistry::Unregister(Handle handle) {
-  if (handle.index >= m_Slots.size()) return;
-  Slot& slot = m_Slots[handle.index];
+  if (handle.index >= m_Count) return;
+  Slot& slot = At(handle.index);
   if (slot.generation != handle.generation) return;
   slot.target = nullptr;
   // Skip 0 on wrap-around so an empty handle never matches a slot.

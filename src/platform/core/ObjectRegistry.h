@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -21,6 +22,13 @@ struct Handle {
 // Owned by the Application; every Ref must die before it.
 class ObjectRegistry {
  public:
+  // One entry of the table. An entry never moves while the registry lives, so a Ref
+  // keeps the entry itself and reads its target with one comparison.
+  struct Slot {
+    Referable* target = nullptr;
+    uint32_t generation = 1;
+  };
+
   ObjectRegistry() = default;
   ObjectRegistry(const ObjectRegistry&) = delete;
   ObjectRegistry& operator=(const ObjectRegistry&) = delete;
@@ -31,32 +39,35 @@ class ObjectRegistry {
   void Unregister(Handle handle);
   // The live target of handle, or nullptr when it was destroyed or never set.
   Referable* Resolve(Handle handle) const {
-    if (handle.index >= m_Slots.size()) return nullptr;
-    const Slot& slot = m_Slots[handle.index];
+    if (handle.index >= m_Count) return nullptr;
+    const Slot& slot = At(handle.index);
     return slot.generation == handle.generation ? slot.target : nullptr;
   }
-  // Resolve for a handle this registry issued (what every Ref holds): the same answer
-  // without the range check, which such a handle always passes, since slots are never
-  // taken out of the table.
-  Referable* ResolveIssued(Handle handle) const {
-    const Slot& slot = m_Slots[handle.index];
-    return slot.generation == handle.generation ? slot.target : nullptr;
-  }
+  // The entry behind a handle this registry issued; it stays where it is until the
+  // registry ends.
+  const Slot* SlotOf(Handle handle) const { return &At(handle.index); }
   // Number of live targets (for leak checks in tests and benchmarks).
-  size_t LiveCount() const { return m_Slots.size() - m_Free.size(); }
+  size_t LiveCount() const { return m_Count - m_Free.size(); }
   // How many live targets were unregistered so far: while it stays the same, every
   // Ref that read a target still reads it (stale and empty handles do not count).
   uint64_t Unregistrations() const { return m_Unregistrations; }
 
  private:
-  struct Slot {
-    Referable* target = nullptr;
-    uint32_t generation = 1;
-  };
-  std::vector<Slot> m_Slots;
+  // The table grows by blocks that are never moved or given back.
+  static constexpr uint32_t kBlockBits = 10;
+  static constexpr uint32_t kBlockSlots = 1u << kBlockBits;
+  Slot& At(uint32_t index) const { return m_Blocks[index >> kBlockBits][index & (kBlockSlots - 1)]; }
+
+  std::vector<std::unique_ptr<Slot[]>> m_Blocks;
+  uint32_t m_Count = 0;  // slots handed out so far
   std::vector<uint32_t> m_Free;
   uint64_t m_Unregistrations = 0;
 };
+
+namespace detail {
+// What an empty Ref keeps: an entry no handle names, whose target is none.
+inline constexpr ObjectRegistry::Slot kNoTarget{nullptr, 0};
+}  // namespace detail
 
 // Base of everything a Ref can point to: scene objects and components.
 class Referable {

@@ -28,10 +28,7 @@ class Ref {
   }
 
   // The live target or nullptr.
-  T* Get() const {
-    if (!m_Registry) return nullptr;
-    return static_cast<T*>(m_Registry->ResolveIssued(m_Handle));
-  }
+  T* Get() const { return static_cast<T*>(m_Slot->generation == m_Generation ? m_Slot->target : nullptr); }
   // The live target; following a Ref that reads as none stops the program with a
   // message (ask Get() or bool first where the target may be gone).
   T* operator->() const { return Live(); }
@@ -43,11 +40,11 @@ class Ref {
 
   void Reset(T* target = nullptr) {
     if (target && target->IsAlive()) {
-      m_Registry = target->Registry();
-      m_Handle = target->GetHandle();
+      m_Slot = target->Registry()->SlotOf(target->GetHandle());
+      m_Generation = target->GetHandle().generation;
     } else {
-      m_Registry = nullptr;
-      m_Handle = {};
+      m_Slot = &detail::kNoTarget;
+      m_Generation = 0;
     }
   }
 
@@ -58,8 +55,10 @@ class Ref {
     return target;
   }
 
-  const ObjectRegistry* m_Registry = nullptr;
-  Handle m_Handle;
+  // The registry's entry for the target and the generation it had then: the target
+  // is live while the entry still has that generation.
+  const ObjectRegistry::Slot* m_Slot = &detail::kNoTarget;
+  uint32_t m_Generation = 0;
 };
 
 }  // namespace engine

@@ -51,6 +51,8 @@ void ContactTracker::EmitForSamePairs() {
 // small, so the two indices of a pair are first packed side by side into as
 // few bits as the highest index needs; 20 bits (1,024 colliders) take two
 // passes of ten. At scene sizes this beats a comparison sort several times.
+// A few pairs are sorted by insertion instead, as stable: a pass of the radix
+// sort walks all its buckets (a few hundred at least), however few the pairs.
 void ContactTracker::SortCurrent() {
   std::vector<Key>& keys = m_Current.order;
   keys.clear();
@@ -61,6 +63,16 @@ void ContactTracker::SortCurrent() {
     highest = std::max(highest, contact.b.index);
   }
   if (keys.size() < 2) return;
+  constexpr size_t kFewPairs = 32;
+  if (keys.size() <= kFewPairs) {
+    for (size_t i = 1; i < keys.size(); ++i) {
+      const Key key = keys[i];
+      size_t j = i;
+      for (; j > 0 && keys[j - 1].pair > key.pair; --j) keys[j] = keys[j - 1];
+      keys[j] = key;
+    }
+    return;
+  }
   const int indexBits = std::max(1, static_cast<int>(std::bit_width(highest)));
   const auto packed = [indexBits](uint64_t pair) { return ((pair >> 32) << indexBits) | (pair & 0xFFFFFFFFu); };
 

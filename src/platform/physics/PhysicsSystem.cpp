@@ -259,11 +259,18 @@ void PhysicsSystem::ApplySweeps() {
       continue;
     }
     SlotRest& slot = m_SlotRests[body->m_LeadSlot];
-    if (body->m_PendingPosition) m_World.MovePosition(slot.id, *body->m_PendingPosition);
+    const Quat* rotation = nullptr;
     if (body->m_PendingRotation) {
-      m_World.MoveRotation(slot.id, *body->m_PendingRotation);
+      rotation = &*body->m_PendingRotation;
     } else if (slot.placedBySweep) {
-      m_World.MoveRotation(slot.id, slot.rotation);  // its object's turn, not given to the world before
+      rotation = &slot.rotation;  // its object's turn, not given to the world before
+    }
+    if (body->m_PendingPosition && rotation) {
+      m_World.Move(slot.id, *body->m_PendingPosition, *rotation);
+    } else if (body->m_PendingPosition) {
+      m_World.MovePosition(slot.id, *body->m_PendingPosition);
+    } else if (rotation) {
+      m_World.MoveRotation(slot.id, *rotation);
     }
     slot.placedBySweep = false;
     body->m_PendingPosition.reset();
@@ -375,10 +382,21 @@ void PhysicsSystem::PullBodies() {
   // rather than carried on by the move of the one above (the rest in the order of
   // their slots).
   m_Pulls.clear();
-  const auto pull = [this](uint32_t index) {
-    uint64_t depth = 0;
-    for (const GameObject* o = m_Slots[index].object->Parent(); o; o = o->Parent()) ++depth;
-    m_Pulls.push_back(depth << 32 | index);
+  // An object's depth changes only when it or one above it gets a new parent. That
+  // refreshes the activation of the object moved and of all below it, which moves the
+  // scene's count of component changes at least once for the collider's object
+  // (it is active, and the collider is one of its components): so while the
+  // count stands, a depth counted at it stands too.
+  const uint64_t changes = ComponentChanges();
+  const auto pull = [this, changes](uint32_t index) {
+    SlotRest& rest = m_SlotRests[index];
+    if (rest.depthChanges != changes) {
+      uint32_t depth = 0;
+      for (const GameObject* o = m_Slots[index].object->Parent(); o; o = o->Parent()) ++depth;
+      rest.depth = depth;
+      rest.depthChanges = changes;
+    }
+    m_Pulls.push_back(uint64_t{rest.depth} << 32 | index);
   };
   for (uint64_t userData : m_World.AwakeBodies())
     if (Resolve(userData) && !m_SlotRests[SlotIndex(userData)].sweeping) pull(SlotIndex(userData));
@@ -391,7 +409,8 @@ void PhysicsSystem::PullBodies() {
     const auto index = static_cast<uint32_t>(key & 0xffffffffu);
     SlotRest& slot = m_SlotRests[index];
     if (!m_Slots[index].collider || !slot.lead) continue;
-    if (!slot.sweeping && (m_World.IsAsleep(slot.id) || slot.body->IsKinematic())) continue;  // left where it was
+    // Not swept, it is awake after the step (as the world lists it): only a kinematic one stayed put.
+    if (!slot.sweeping && slot.body->IsKinematic()) continue;
     slot.sweeping = false;
     const auto transform = m_World.GetTransform(slot.id);
     if (!transform) continue;

@@ -113,6 +113,11 @@ class PhysicsSystem final : public SceneSystem {
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 scale{1.0f};       // the object's world scale the world's shape was built for
     bool alone = false;     // the only collider of its object
+    // How many parents its object has, as counted when the scene's count of component
+    // changes was `depthChanges` (else Hearers::kStale). Reparenting an object refreshes
+    // the activation of everything below it, which moves that count (see PullBodies).
+    uint32_t depth = 0;
+    uint64_t depthChanges = Hearers::kStale;
     Ref<GameObject> bodyObject;  // set when the body sits on a parent of the collider's object
     Hearers hearers;        // of the collider's object
     Hearers bodyHearers;    // of bodyObject

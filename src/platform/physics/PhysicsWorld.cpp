@@ -293,6 +293,12 @@ struct PhysicsWorld::State {
     return body.getActivationState() == ACTIVE_TAG && body.getDeactivationTime() == btScalar(0);
   }
 
+  // Bullet's activate(true), left out where it would change nothing (a body moved at
+  // every step is given a velocity and placed, each of which wakes it).
+  static void Wake(const btCollisionObject& body) {
+    if (!WakingChangesNothing(body)) body.activate(true);
+  }
+
   // Meets' test for two boxes given by their corners: a box meeting a leaf's box meets
   // any bounds around that leaf.
   static bool Overlap(const Bounds& a, const Bounds& b) {
@@ -324,7 +330,7 @@ struct PhysicsWorld::State {
     } else {
       world.updateSingleAabb(&body);  // Bullet's own handling of a body grown out of all bounds
     }
-    if (!body.isStaticObject()) body.activate(true);
+    if (!body.isStaticObject()) Wake(body);
     if (before) {
       before->low.setMin(now.low);
       before->high.setMax(now.high);
@@ -400,7 +406,7 @@ struct PhysicsWorld::State {
         // Bullet derives the kinematic velocity from the last saved transform
         // to this one, so the body sweeps to its target and pushes what it meets.
         slot->body->setWorldTransform(BodyTransform(slot->centre, position, rotation));
-        slot->body->activate(true);
+        State::Wake(*slot->body);
       } else if (const std::optional<Bounds> wake = Place(*slot, position, rotation)) {
         wakes.push_back(*wake);
       }
@@ -750,6 +756,24 @@ bool PhysicsWorld::MoveRotation(ColliderId id, glm::quat rotation) {
   return true;
 }
 
+bool PhysicsWorld::Move(ColliderId id, glm::vec3 position, glm::quat rotation) {
+  State& state = *m_State;
+  State::Slot* slot = state.Find(id);
+  if (slot == nullptr) return false;
+  const bool placed = IsFinite(position);
+  if (placed) {
+    slot->move.hasPosition = true;
+    slot->move.position = position;
+  }
+  const std::optional<glm::quat> unit = Normalised(rotation);
+  if (unit) {
+    slot->move.hasRotation = true;
+    slot->move.rotation = *unit;
+  }
+  if (placed || unit) state.QueueMove(id, *slot);
+  return placed && unit;
+}
+
 std::optional<ColliderTransform> PhysicsWorld::GetTransform(ColliderId id) const {
   const State::Slot* slot = m_State->Find(id);
   if (slot == nullptr) return std::nullopt;
@@ -760,7 +784,7 @@ bool PhysicsWorld::SetVelocity(ColliderId id, glm::vec3 velocity) {
   State::Slot* slot = m_State->Find(id);
   if (slot == nullptr || slot->motion != MotionType::Dynamic || !IsFinite(velocity)) return false;
   slot->body->setLinearVelocity(ToBt(velocity));
-  slot->body->activate(true);
+  State::Wake(*slot->body);
   return true;
 }
 
@@ -768,8 +792,19 @@ bool PhysicsWorld::SetAngularVelocity(ColliderId id, glm::vec3 angularVelocity) 
   State::Slot* slot = m_State->Find(id);
   if (slot == nullptr || slot->motion != MotionType::Dynamic || !IsFinite(angularVelocity)) return false;
   slot->body->setAngularVelocity(ToBt(angularVelocity));
-  slot->body->activate(true);
+  State::Wake(*slot->body);
   return true;
+}
+
+bool PhysicsWorld::SetVelocities(ColliderId id, glm::vec3 velocity, glm::vec3 angularVelocity) {
+  State::Slot* slot = m_State->Find(id);
+  if (slot == nullptr || slot->motion != MotionType::Dynamic) return false;
+  const bool linear = IsFinite(velocity);
+  const bool angular = IsFinite(angularVelocity);
+  if (linear) slot->body->setLinearVelocity(ToBt(velocity));
+  if (angular) slot->body->setAngularVelocity(ToBt(angularVelocity));
+  if (linear || angular) slot->body->activate(true);  // once is as good as twice
+  return linear && angular;
 }
 
 std::optional<glm::vec3> PhysicsWorld::GetVelocity(ColliderId id) const {

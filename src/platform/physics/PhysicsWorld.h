@@ -104,6 +104,9 @@ class PhysicsWorld {
   bool MovePosition(ColliderId id, glm::vec3 position);
   // As MovePosition, for the rotation.
   bool MoveRotation(ColliderId id, glm::quat rotation);
+  // As MovePosition then MoveRotation, each refused on its own as they are; false
+  // for a stale id or when either is refused.
+  bool Move(ColliderId id, glm::vec3 position, glm::quat rotation);
   // Position and rotation of the collider's origin (not of its shape centre).
   std::optional<ColliderTransform> GetTransform(ColliderId id) const;
 
@@ -111,6 +114,9 @@ class PhysicsWorld {
   bool SetVelocity(ColliderId id, glm::vec3 velocity);
   // Angular velocity in rad/s about the world axes, dynamic colliders only.
   bool SetAngularVelocity(ColliderId id, glm::vec3 angularVelocity);
+  // As SetVelocity then SetAngularVelocity, each refused on its own as they are;
+  // false for a stale id, a collider that is not dynamic, or when either is refused.
+  bool SetVelocities(ColliderId id, glm::vec3 velocity, glm::vec3 angularVelocity);
   // Linear velocity of the shape centre in m/s; for kinematic colliders the
   // one implied by the last step's move; zero for static colliders.
   std::optional<glm::vec3> GetVelocity(ColliderId id) const;

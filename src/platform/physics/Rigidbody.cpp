@@ -43,6 +43,10 @@ void Rigidbody::SetAngularVelocity(Vec3 angularVelocity) {
     system->World().SetAngularVelocity(system->LeadId(*this), angularVelocity);
 }
 
+void Rigidbody::Stop() {
+  if (PhysicsSystem* system = LeadSystem()) system->World().SetVelocities(system->LeadId(*this), Vec3(0.0f), Vec3(0.0f));
+}
+
 void Rigidbody::MovePosition(Vec3 position) {
   // Without a simulated collider there is nothing to sweep: the object just goes there.
   if (m_LeadSlot == kNoLead) {
@@ -58,6 +62,17 @@ void Rigidbody::MoveRotation(Quat rotation) {
     Owner().SetRotation(rotation);
   } else {
     if (!m_PendingPosition && !m_PendingRotation) m_LeadSystem->SweepRequested(*this);
+    m_PendingRotation = glm::normalize(rotation);
+  }
+}
+
+void Rigidbody::Move(Vec3 position, Quat rotation) {
+  if (m_LeadSlot == kNoLead) {
+    Owner().SetPosition(position);
+    Owner().SetRotation(rotation);
+  } else {
+    if (!m_PendingPosition && !m_PendingRotation) m_LeadSystem->SweepRequested(*this);
+    m_PendingPosition = position;
     m_PendingRotation = glm::normalize(rotation);
   }
 }

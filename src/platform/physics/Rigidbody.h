@@ -43,12 +43,16 @@ class Rigidbody final : public Component {
   Vec3 AngularVelocity() const;
   // Dynamic bodies only; ignored while kinematic or without a collider.
   void SetAngularVelocity(Vec3 angularVelocity);
+  // Stops the body moving and turning: as SetVelocity(0) then SetAngularVelocity(0).
+  void Stop();
 
   // World position (metres) the body reaches during the next physics step. A
   // kinematic body sweeps there, pushing dynamic bodies; a dynamic one is set there.
   void MovePosition(Vec3 position);
   // World rotation the body reaches during the next physics step.
   void MoveRotation(Quat rotation);
+  // As MovePosition(position) then MoveRotation(rotation).
+  void Move(Vec3 position, Quat rotation);
 
   void OnEnable() override;
   void OnDisable() override;

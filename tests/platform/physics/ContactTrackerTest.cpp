@@ -56,6 +56,34 @@ TEST(ContactTracker, OrdersEventsByPairWhateverTheArrivalOrder) {
   EXPECT_EQ(Types(tracker), (std::vector<T>{T::CollisionEnter, T::TriggerEnter, T::CollisionEnter}));
 }
 
+// However many pairs arrive (a few are sorted one way, many another), events come
+// out by pair, and of a pair seen twice as deep the first seen is kept.
+TEST(ContactTracker, OrdersFewAndManyPairsAlikeKeepingTheFirstOfEquallyDeepTwins) {
+  for (const uint32_t count : {3u, 31u, 32u, 33u, 300u}) {
+    std::vector<TouchCase> touches;
+    // Pairs (i, i + 1 + i % 3) in a scrambled order (7919 is prime to every count here).
+    for (uint32_t k = 0; k < count; ++k) {
+      const uint32_t i = (k * 7919u) % count;
+      const ColliderId a{i, 1};
+      const ColliderId b{i + 1 + i % 3, 1};
+      touches.push_back({a, b, false, -0.01f, glm::vec3(static_cast<float>(i), 0.0f, 0.0f)});
+      // Every fifth pair again, as deep: the first one stays.
+      if (i % 5 == 0) touches.push_back({a, b, false, -0.01f, glm::vec3(-1.0f)});
+    }
+    ContactTracker tracker;
+    RunStep(tracker, touches);
+
+    ASSERT_EQ(tracker.Events().size(), count) << count << " pairs";
+    for (uint32_t i = 0; i < count; ++i) {
+      const ContactEvent& event = tracker.Events()[i];
+      EXPECT_EQ(event.a.index, i) << count << " pairs";
+      EXPECT_EQ(event.b.index, i + 1 + i % 3) << count << " pairs";
+      EXPECT_EQ(event.point.x, static_cast<float>(i)) << count << " pairs";
+      EXPECT_EQ(event.type, T::CollisionEnter);
+    }
+  }
+}
+
 TEST(ContactTracker, DerivesEnterStayExitAcrossSteps) {
   ContactTracker tracker;
   RunStep(tracker, {{k1, k2}});

@@ -183,6 +183,30 @@ TEST_P(PhysicsBodyUnderBody, EndsWhereTheSimulationLeftIt) {
 INSTANTIATE_TEST_SUITE_P(InAPlaceLeftOrNew, PhysicsBodyUnderBody, ::testing::Bool(),
                          [](const auto& c) { return std::string(c.param ? "InThePlaceOfOneThatLeft" : "New"); });
 
+// The same for a body that came under the other one only by being reparented there
+// after both had been simulated side by side (and ahead of it in the world's records).
+TEST_F(PhysicsTransformSync, BodyReparentedUnderAnotherBodyEndsWhereTheSimulationLeftIt) {
+  Physics().World().SetGravity(Vec3(0.0f));
+  GameObject* child = app.Scene().CreateObject("child");
+  child->SetPosition(Vec3(0, 0, 10));
+  child->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+  auto* childBody = child->AddComponent<engine::Rigidbody>();
+  GameObject* parent = app.Scene().CreateObject("parent");
+  parent->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+  auto* parentBody = parent->AddComponent<engine::Rigidbody>();
+  childBody->SetVelocity(Vec3(1, 0, 0));
+  parentBody->SetVelocity(Vec3(0, 1, 0));
+  app.Frames(2, kStep);
+  const Vec3 childAt = child->Position();
+  child->SetParent(parent, true);
+  childBody->SetVelocity(Vec3(1, 0, 0));
+  parentBody->MovePosition(Vec3(-5, 0, 0));
+  app.Frames(1, kStep);
+  EXPECT_NEAR(parent->Position().x, -5.0f, 1e-4f);
+  EXPECT_NEAR(child->Position().x, childAt.x + 1.0f * kStep, 1e-4f);
+  EXPECT_NEAR(child->Position().z, 10.0f, 1e-4f);
+}
+
 // A body the step did not move (awake, but still to the last bit) under a body the
 // step moved: the move above must not carry its object along, now or at later steps.
 TEST_F(PhysicsTransformSync, StillBodyUnderAMovedBodyStaysWhereTheSimulationLeftIt) {

@@ -229,6 +229,60 @@ TEST(PhysicsWorldMotion, RestingBodyFallsAsleepAndWakesWhenPushed) {
   EXPECT_FALSE(world.IsAsleep(ball));
 }
 
+// The combined calls leave a body exactly as the two calls in turn do: the same
+// velocities, wake, moves and refusals, on a ball asleep on the ground before them.
+TEST(PhysicsWorldMotion, CombinedCallsEndAsTheTwoCallsInTurn) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    glm::vec3 velocity;
+    glm::vec3 spin;
+    glm::vec3 position;
+    glm::quat rotation;
+  };
+  const glm::quat turned = glm::angleAxis(0.3f, glm::normalize(glm::vec3(1.0f, 2.0f, 0.5f)));
+  const Case cases[] = {
+      {glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(0.4f, 0.5f, -0.2f), turned},
+      {glm::vec3(1.0f, 2.0f, 0.0f), glm::vec3(0.0f, 3.0f, 0.0f), glm::vec3(0.0f, 0.6f, 0.0f), turned * 2.0f},
+      {glm::vec3(nan), glm::vec3(0.0f, 3.0f, 0.0f), glm::vec3(nan), turned},
+      {glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(nan), glm::vec3(0.3f, 0.5f, 0.0f), glm::quat(0.0f, 0.0f, 0.0f, 0.0f)},
+      {glm::vec3(nan), glm::vec3(nan), glm::vec3(nan), glm::quat(nan, 0.0f, 0.0f, 0.0f)},
+  };
+  for (const Case& c : cases) {
+    PhysicsWorld apart;
+    PhysicsWorld together;
+    ColliderId balls[2];
+    PhysicsWorld* worlds[2] = {&apart, &together};
+    for (int i = 0; i < 2; ++i) {
+      worlds[i]->AddCollider(Ground(1));
+      balls[i] = worlds[i]->AddCollider(Sphere(MotionType::Dynamic, glm::vec3(0.0f, 0.5f, 0.0f), 0.5f, 2));
+      StepMany(*worlds[i], 300);
+      ASSERT_TRUE(worlds[i]->IsAsleep(balls[i]));
+    }
+    const bool velocitiesTaken = apart.SetVelocity(balls[0], c.velocity) & apart.SetAngularVelocity(balls[0], c.spin);
+    EXPECT_EQ(together.SetVelocities(balls[1], c.velocity, c.spin), velocitiesTaken);
+    EXPECT_EQ(together.IsAsleep(balls[1]), apart.IsAsleep(balls[0]));
+    const bool moveTaken = apart.MovePosition(balls[0], c.position) & apart.MoveRotation(balls[0], c.rotation);
+    EXPECT_EQ(together.Move(balls[1], c.position, c.rotation), moveTaken);
+    for (int step = 0; step < 20; ++step) {
+      apart.Step(kStep);
+      together.Step(kStep);
+      EXPECT_EQ(together.GetTransform(balls[1])->position, apart.GetTransform(balls[0])->position);
+      EXPECT_EQ(together.GetTransform(balls[1])->rotation, apart.GetTransform(balls[0])->rotation);
+      EXPECT_EQ(together.GetVelocity(balls[1]), apart.GetVelocity(balls[0]));
+      EXPECT_EQ(together.GetAngularVelocity(balls[1]), apart.GetAngularVelocity(balls[0]));
+      EXPECT_EQ(together.IsAsleep(balls[1]), apart.IsAsleep(balls[0]));
+    }
+  }
+  // A stale id and a collider that is not dynamic are refused, as by the calls in turn.
+  PhysicsWorld world;
+  const ColliderId ground = world.AddCollider(Ground(1));
+  const ColliderId ball = world.AddCollider(Sphere(MotionType::Dynamic, glm::vec3(0.0f, 0.5f, 0.0f), 0.5f, 2));
+  EXPECT_FALSE(world.SetVelocities(ground, glm::vec3(1.0f), glm::vec3(1.0f)));
+  world.RemoveCollider(ball);
+  EXPECT_FALSE(world.SetVelocities(ball, glm::vec3(1.0f), glm::vec3(1.0f)));
+  EXPECT_FALSE(world.Move(ball, glm::vec3(1.0f), kIdentity));
+}
+
 TEST(PhysicsWorldMotion, NonPositiveStepDoesNothing) {
   PhysicsWorld world;
   world.AddCollider(Ground(1));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -151,39 +152,66 @@ TEST(PhysicsWorldResize, ABodyAgainstAWallResizedAtEveryStepGoesOnTouchingIt) {
   EXPECT_GT(world.GetTransform(body)->position.x, 0.4f) << "the wall pushed the body before it";
 }
 
-// A wall resized wakes what its old and new volume meet, also bodies that came to rest by
-// it since its last resize (moved there, or added): the wall's earlier resize, which met
-// nothing, leaves nothing behind that would spare the later one its wake. A resize that
-// still falls short of them leaves them asleep, as it leaves the far body.
-TEST(PhysicsWorldResize, AWallGrownOntoBodiesThatCameToRestSinceItsLastResizeWakesThem) {
+// How a body comes to rest by a wall after the wall's last resize.
+enum class Arrival { Teleported, MovedAtAStep, Added };
+
+struct ArrivalCase {
+  const char* name;
+  Arrival arrival;
+};
+
+void PrintTo(const ArrivalCase& c, std::ostream* os) { *os << c.name; }
+
+class WallGrownOntoABodyTest : public ::testing::TestWithParam<ArrivalCase> {};
+
+// A wall resized wakes what its old and new volume meet, also a body that came to rest by
+// it since its last resize: the wall's earlier resize, which met nothing, leaves nothing
+// behind that would spare the later one its wake. A resize that still falls short of the
+// body leaves it asleep, as it leaves the far body.
+TEST_P(WallGrownOntoABodyTest, WakesABodyThatCameToRestSinceTheWallsLastResize) {
   PhysicsWorld world;
   world.AddCollider(Ground(1));
   const ColliderShape slab = ColliderShape::Box(glm::vec3(0.25f, 1.0f, 3.0f));
   const ColliderId wall = world.AddCollider(Box(MotionType::Static, glm::vec3(5.0f, 1.0f, 0.0f), glm::vec3(0.25f, 1.0f, 3.0f), 2));
-  const ColliderId moved = world.AddCollider(Box(MotionType::Dynamic, glm::vec3(-10.0f, 0.5f, 0.0f), glm::vec3(0.5f), 3));
-  const ColliderId farAway = world.AddCollider(Box(MotionType::Dynamic, glm::vec3(-20.0f, 0.5f, 0.0f), glm::vec3(0.5f), 4));
+  const ColliderId farAway = world.AddCollider(Box(MotionType::Dynamic, glm::vec3(-20.0f, 0.5f, 0.0f), glm::vec3(0.5f), 3));
+  std::optional<ColliderId> body;
+  if (GetParam().arrival != Arrival::Added) {
+    body = world.AddCollider(Box(MotionType::Dynamic, glm::vec3(-10.0f, 0.5f, 0.0f), glm::vec3(0.5f), 4));
+  }
   StepMany(world, 300);
-  ASSERT_TRUE(world.IsAsleep(moved));
   ASSERT_TRUE(world.IsAsleep(farAway));
   ASSERT_TRUE(world.SetShape(wall, slab, glm::vec3(1.0f)));  // far from every body
-  ASSERT_TRUE(world.IsAsleep(moved));
 
-  // Both come to rest 0.35 m from the wall's face (at x = 4.75).
-  ASSERT_TRUE(world.SetTransform(moved, glm::vec3(3.9f, 0.5f, 0.0f), kIdentity));
-  const ColliderId added = world.AddCollider(Box(MotionType::Dynamic, glm::vec3(3.9f, 0.5f, 2.0f), glm::vec3(0.5f), 5));
+  // The body comes to rest 0.35 m from the wall's face (at x = 4.75).
+  const glm::vec3 byTheWall(3.9f, 0.5f, 0.0f);
+  switch (GetParam().arrival) {
+    case Arrival::Teleported:
+      ASSERT_TRUE(world.SetTransform(*body, byTheWall, kIdentity));
+      break;
+    case Arrival::MovedAtAStep:
+      ASSERT_TRUE(world.MovePosition(*body, byTheWall));
+      break;
+    case Arrival::Added:
+      body = world.AddCollider(Box(MotionType::Dynamic, byTheWall, glm::vec3(0.5f), 4));
+      break;
+  }
   StepMany(world, 300);
-  ASSERT_TRUE(world.IsAsleep(moved));
-  ASSERT_TRUE(world.IsAsleep(added));
+  ASSERT_TRUE(world.IsAsleep(*body));
+  ASSERT_NEAR(world.GetTransform(*body)->position.x, byTheWall.x, 0.01f);
 
   ASSERT_TRUE(world.SetShape(wall, slab, glm::vec3(1.6f, 1.0f, 1.0f)));  // its face at x = 4.6
-  EXPECT_TRUE(world.IsAsleep(moved));
-  EXPECT_TRUE(world.IsAsleep(added));
+  EXPECT_TRUE(world.IsAsleep(*body));
 
-  ASSERT_TRUE(world.SetShape(wall, slab, glm::vec3(4.0f, 1.0f, 1.0f)));  // its face at x = 4.0, in them
-  EXPECT_FALSE(world.IsAsleep(moved));
-  EXPECT_FALSE(world.IsAsleep(added));
+  ASSERT_TRUE(world.SetShape(wall, slab, glm::vec3(4.0f, 1.0f, 1.0f)));  // its face at x = 4.0, in the body
+  EXPECT_FALSE(world.IsAsleep(*body));
   EXPECT_TRUE(world.IsAsleep(farAway));
 }
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, WallGrownOntoABodyTest,
+                         ::testing::Values(ArrivalCase{"Teleported", Arrival::Teleported},
+                                           ArrivalCase{"MovedAtAStep", Arrival::MovedAtAStep},
+                                           ArrivalCase{"Added", Arrival::Added}),
+                         [](const ::testing::TestParamInfo<ArrivalCase>& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace engine
