@@ -41,6 +41,22 @@ thread_local LastInverse t_LastInverse;
   return last.inverse;
 }
 
+// glm::inverse of a parent's world rotation, kept for the last one asked for on this
+// thread (turning the members of a crowd one after another); the rotation is compared
+// bit for bit, so the result is exactly that of inverting afresh.
+[[gnu::always_inline]] inline Quat InverseRotationOf(const Quat& rotation) {
+  struct Last {
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Quat inverse{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+  thread_local Last last;
+  if (std::memcmp(&last.rotation, &rotation, sizeof rotation) != 0) [[unlikely]] {
+    last.rotation = rotation;
+    last.inverse = glm::inverse(rotation);
+  }
+  return last.inverse;
+}
+
 // Vec3(m * glm::vec4(p, 1.0f)): the same products and sums in the same order, so the
 // same bits (m[3] * 1.0f is m[3] exactly), without the fourth row nobody reads.
 [[gnu::always_inline]] inline Vec3 MapPoint(const glm::mat4& m, Vec3 p) {
@@ -211,7 +227,7 @@ void GameObject::SetPosition(Vec3 world) {
 }
 
 void GameObject::SetRotation(Quat world) {
-  m_LocalRotation = m_Parent ? glm::normalize(glm::inverse(m_Parent->Rotation()) * world) : glm::normalize(world);
+  m_LocalRotation = m_Parent ? glm::normalize(InverseRotationOf(m_Parent->World().rotation) * world) : glm::normalize(world);
   Moved();
 }
 

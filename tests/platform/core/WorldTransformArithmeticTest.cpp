@@ -93,4 +93,25 @@ TEST(WorldTransformArithmetic, PlacementsAreGlmsInverseOfTheParentAsItStandsBitF
   }
 }
 
+// Turning in world space under parents that alternate or turn in between: each local
+// rotation is exactly glm's inverse of the parent's world rotation then, times the turn.
+TEST(WorldTransformArithmetic, TurnsAreGlmsInverseOfTheParentsRotationAsItStandsBitForBit) {
+  Rig rig;
+  float angle = 0.3f;
+  for (int change = 0; change < 4; ++change) {
+    for (GameObject* turned : {rig.childOfA, rig.childOfB, rig.childOfA}) {
+      if (change == 1) rig.a->SetLocalEulerAngles({angle * 10.0f, 3.0f, -angle});
+      if (change == 2) rig.root->SetRotation(glm::angleAxis(angle, glm::normalize(Vec3(1, 2, 3))));
+      const engine::Quat world = glm::angleAxis(angle, glm::normalize(Vec3(-2, 1, 0.5f)));
+      turned->SetRotation(world);
+      const engine::Quat expected = glm::normalize(glm::inverse(turned->Parent()->Rotation()) * world);
+      const engine::Quat local = turned->LocalRotation();
+      EXPECT_EQ(Bits(Vec3(local.x, local.y, local.z)), Bits(Vec3(expected.x, expected.y, expected.z)))
+          << turned->Name() << " after change " << change;
+      EXPECT_EQ(std::bit_cast<uint32_t>(local.w), std::bit_cast<uint32_t>(expected.w)) << turned->Name();
+      angle += 0.47f;
+    }
+  }
+}
+
 }  // namespace
