@@ -64,10 +64,20 @@ void Zurling::SeenByTriggersWhileStray() {
   if (auto* collider = Owner().GetComponent<engine::Collider>()) collider->SetSeenByTriggers(m_IsStray);
 }
 
-void Zurling::Awake() { SeenByTriggersWhileStray(); }
+void Zurling::Awake() {
+  m_Awake = true;
+  CountAsStray(m_IsStray);
+  SeenByTriggersWhileStray();
+}
+
+void Zurling::OnDestroy() {
+  m_Awake = false;
+  CountAsStray(false);
+}
 
 void Zurling::SetIsStray(bool stray) {
   m_IsStray = stray;
+  if (m_Awake) CountAsStray(stray);
   SeenByTriggersWhileStray();
   if (stray) return;
   OnStrayCollected.Raise(*this);
