@@ -131,12 +131,8 @@ void Cult::KeepFormation(float dt) {
     if (body) {
       // Through the body, so that the step's own read-back does not undo the move;
       // a standing member turns where it stands.
-      if (walks) {
-        body->SetVelocity(engine::Vec3(0.0f));
-        body->SetAngularVelocity(engine::Vec3(0.0f));
-      }
-      body->MovePosition(next);
-      body->MoveRotation(facing);
+      if (walks) body->Stop();
+      body->Move(next, facing);
     } else {
       if (walks) node.SetPosition(next);
       node.SetRotation(facing);
@@ -185,8 +181,7 @@ void Cult::OnControllerMove(engine::Vec2 drag) {
   const float step = m_CultMoveSpeed * engine::Application::Current().Clock().FixedDeltaTime();
   const engine::Vec3 next(p.x + v.x * step, p.y, p.z + v.z * step);
   if (body) {
-    body->SetVelocity(engine::Vec3(0.0f));
-    body->SetAngularVelocity(engine::Vec3(0.0f));
+    body->Stop();
     body->MovePosition(next);
   } else {
     Owner().SetPosition(next);
