@@ -803,7 +803,7 @@ bool PhysicsWorld::SetVelocities(ColliderId id, glm::vec3 velocity, glm::vec3 an
   const bool angular = IsFinite(angularVelocity);
   if (linear) slot->body->setLinearVelocity(ToBt(velocity));
   if (angular) slot->body->setAngularVelocity(ToBt(angularVelocity));
-  if (linear || angular) slot->body->activate(true);  // once is as good as twice
+  if (linear || angular) State::Wake(*slot->body);  // once is as good as twice
   return linear && angular;
 }
 
