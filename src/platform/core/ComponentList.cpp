@@ -36,12 +36,13 @@ void ComponentList::Remove(uint64_t sequence) {
   if (at == m_Sequences.size() || m_Sequences[at] != sequence || !m_Components[at]) return;
   m_Components[at] = nullptr;
   ++m_Holes;
+  m_LowestHole = std::min(m_LowestHole, sequence);
 }
 
 void ComponentList::Compact() {
   if (m_Holes == 0 || m_Running) return;
-  size_t kept = 0;
-  for (size_t i = 0; i < m_Components.size(); ++i) {
+  size_t kept = LowerBound(m_LowestHole);
+  for (size_t i = kept; i < m_Components.size(); ++i) {
     if (!m_Components[i]) continue;
     m_Components[kept] = m_Components[i];
     m_Sequences[kept] = m_Sequences[i];
@@ -50,6 +51,7 @@ void ComponentList::Compact() {
   m_Components.resize(kept);
   m_Sequences.resize(kept);
   m_Holes = 0;
+  m_LowestHole = UINT64_MAX;
 }
 
 }  // namespace engine

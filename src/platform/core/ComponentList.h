@@ -64,6 +64,9 @@ class ComponentList {
   std::vector<uint64_t> m_Sequences;
   std::vector<Component*> m_Components;
   size_t m_Holes = 0;
+  // No hole lies before this sequence's place: Compact starts there, as components
+  // destroyed in play are mostly the ones made last.
+  uint64_t m_LowestHole = UINT64_MAX;
   size_t m_Cursor = 0;
   bool m_Running = false;
   bool m_Inserted = false;

@@ -4,7 +4,7 @@
 
 namespace engine::detail {
 
-// Memory for components. Blocks of one size class are carved one after another out
+// Memory for components (and scene objects). Blocks of one size class are carved one after another out
 // of large chunks, so the components a frame phase walks lie side by side, in the
 // order they were made, instead of scattered between their objects' other
 // allocations; the walk then streams through memory the caches can prefetch.

@@ -22,6 +22,12 @@ class GameObject final : public Referable {
  public:
   ~GameObject() override;
 
+  // Objects live in the engine's component memory too (see ComponentMemory.h): every
+  // level load makes and frees its objects by the thousand, and a block of the pool
+  // costs less to take and give back than one of the general heap.
+  static void* operator new(std::size_t size) { return detail::AllocateComponent(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { detail::FreeComponent(block, size); }
+
   const std::string& Name() const { return m_Name; }
   void SetName(std::string name) { m_Name = std::move(name); }
   // The scene this object lives in; nullptr for the objects of a template.

@@ -21,6 +21,11 @@ Scene::~Scene() {
   // Unloading: every object is destroyed with its callbacks, roots in order. They
   // stay in the list until all are done (taking each out of its front would cost the
   // square of their number); objects made by the callbacks go in later rounds.
+  // The component index and the phase lists end with the scene, so a released
+  // component stays in them (no longer active and enabled, so no query lists it)
+  // instead of being searched out of them one by one; they are emptied before any
+  // object's memory goes.
+  m_Unloading = true;
   for (bool destroyedAny = true; destroyedAny;) {
     destroyedAny = false;
     for (size_t i = 0; i < m_Roots.size(); ++i) {
@@ -31,6 +36,10 @@ Scene::~Scene() {
       destroyedAny = true;
     }
   }
+  m_Index = ComponentIndex();
+  m_FixedUpdates = ComponentList();
+  m_Updates = ComponentList();
+  m_LateUpdates = ComponentList();
   m_Roots.clear();
   m_Graveyard.clear();
   m_ComponentGraveyard.clear();
@@ -210,7 +219,13 @@ void Scene::ReleaseSubtree(GameObject& object) {
   object.m_Destroyed = true;
   object.m_ActiveInHierarchy = false;
   for (auto& c : object.m_Components) {
-    if (!c->m_Destroyed) OnComponentRemoved(*c);
+    if (!c->m_Destroyed) {
+      if (m_Unloading) {
+        ++m_ComponentChanges;
+      } else {
+        OnComponentRemoved(*c);
+      }
+    }
     c->m_Destroyed = true;
     c->m_ActiveAndEnabled = false;
     c->Unregister();

@@ -180,6 +180,8 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> m_Graveyard;
   std::vector<std::unique_ptr<Component>> m_ComponentGraveyard;
   size_t m_ObjectCount = 0;
+  // Set while the destructor unloads the whole scene.
+  bool m_Unloading = false;
   TimerService m_Timers;
   TweenService m_Tweens;
   std::vector<std::unique_ptr<SceneSystem>> m_Systems;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/content/ContentError.h"
 #include "platform/content/TypeRegistry.h"
 #include "support/TestApp.h"
@@ -82,6 +84,42 @@ TEST(SceneReload, BrokenSceneKeepsTheOldOne) {
   EXPECT_THROW(t.App().LoadScene(0), engine::ContentError);
   EXPECT_EQ(t.App().ActiveScene(), before);
   EXPECT_THROW(t.App().LoadScene(3), engine::ContentError);
+}
+
+// Looks for markers while the scene unloads, as a component that tidies up after others might.
+class UnloadWatcher : public engine::Component {
+ public:
+  void OnDestroy() override {
+    if (!seen) return;
+    std::vector<Marker*> markers;
+    GetScene().FindObjectsOfType(markers);
+    for (Marker* m : markers) seen->push_back(m->value);
+  }
+  std::vector<int>* seen = nullptr;
+};
+
+TEST(SceneReload, UnloadingListsOnlyTheComponentsOfObjectsNotYetReleased) {
+  TestApp t;
+  t.App().Types().Register<Marker>("Marker");
+  t.App().Types().Register<UnloadWatcher>("UnloadWatcher");
+  t.WriteAsset("scenes", R"({"scenes": ["scenes/Main"]})");
+  // Roots are released in order: the first root's marker is gone by the time the
+  // second root's watcher hears OnDestroy; its own marker is still there.
+  t.WriteAsset("scenes/Main", R"({"objects": [
+      {"name": "First", "components": [{"type": "Marker", "value": 1}]},
+      {"name": "Second", "components": [{"type": "UnloadWatcher"}, {"type": "Marker", "value": 2}]}]})");
+  t.App().LoadScene(0);
+  t.App().Frame(0.02f);
+  std::vector<int> seen;
+  t.App().ActiveScene()->FindObjectOfType<UnloadWatcher>()->seen = &seen;
+  t.App().LoadScene(0);
+  EXPECT_EQ(seen, (std::vector<int>{2}));
+  // The fresh scene lists its own markers only.
+  std::vector<Marker*> markers;
+  t.App().ActiveScene()->FindObjectsOfType(markers);
+  ASSERT_EQ(markers.size(), 2u);
+  EXPECT_EQ(markers[0]->value, 1);
+  EXPECT_EQ(markers[1]->value, 2);
 }
 
 }  // namespace
