@@ -64,20 +64,10 @@ void Zurling::SeenByTriggersWhileStray() {
   if (auto* collider = Owner().GetComponent<engine::Collider>()) collider->SetSeenByTriggers(m_IsStray);
 }
 
-void Zurling::Awake() {
-  m_Awake = true;
-  CountAsStray(m_IsStray);
-  SeenByTriggersWhileStray();
-}
-
-void Zurling::OnDestroy() {
-  m_Awake = false;
-  CountAsStray(false);
-}
+void Zurling::Awake() { SeenByTriggersWhileStray(); }
 
 void Zurling::SetIsStray(bool stray) {
   m_IsStray = stray;
-  if (m_Awake) CountAsStray(stray);
   SeenByTriggersWhileStray();
   if (stray) return;
   OnStrayCollected.Raise(*this);

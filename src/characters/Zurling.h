@@ -59,10 +59,6 @@ class Zurling final : public engine::Component {
   // then drops its stray indicator; setting it only stores it.
   bool IsStray() const { return m_IsStray; }
   void SetIsStray(bool stray);
-  // How many Zurlings in the program are strays, awake (their Awake has run) and not
-  // destroyed. Every active Zurling is awake, so none means no active Zurling is a
-  // stray: the built-in player then does not look among them.
-  static int AwakeStrays() { return s_AwakeStrays; }
   // Balls still needed to catch it. Every assignment raises OnStrayBallUpdateCollected.
   int StrayBallCost() const { return m_StrayBallCost; }
   void SetStrayBallCost(int cost);
@@ -100,11 +96,9 @@ class Zurling final : public engine::Component {
   // Zurling is deactivated or destroyed first.
   engine::TimerHandle DelayCall(std::function<void()> _CallBack, float _delay);
 
-  ~Zurling() override { CountAsStray(false); }
   void Awake() override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
   // The side the Zurling fights for; written by its crowd.
   PlayerType playerType = PlayerType::CLIENT;
@@ -138,15 +132,6 @@ class Zurling final : public engine::Component {
   engine::Ref<engine::WorldText> m_InfoTxt;
   engine::AssetRef<ZurlingData> m_Data;
   bool m_IsStray = false;
-  // This Zurling's share of s_AwakeStrays: set from Awake while it is a stray, until it
-  // stops being one or is destroyed (never copied with the authored fields).
-  void CountAsStray(bool counted) {
-    if (counted != m_CountedAsStray) s_AwakeStrays += counted ? 1 : -1;
-    m_CountedAsStray = counted;
-  }
-  bool m_Awake = false;  // between Awake and OnDestroy
-  bool m_CountedAsStray = false;
-  static inline int s_AwakeStrays = 0;
   int m_StrayBallCost = 0;
   engine::Ref<ZurlingEventTrigger> m_AnimEventTrigger;
   engine::TemplateRef m_SpellParticlePrefabs;

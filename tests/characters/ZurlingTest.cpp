@@ -118,40 +118,6 @@ TEST(ZurlingTriggers, OnlyAStraysColliderIsSeenByTriggerVolumes) {
   EXPECT_TRUE(seen(member));
 }
 
-// ---- the count of awake strays
-
-TEST(ZurlingStrayCount, CountsEachAwakeStrayOnceUntilItIsCaughtOrDestroyed) {
-  const int before = Zurling::AwakeStrays();
-  {
-    ZurlingScene s;
-    Zurling& member = s.Spawn(TestZurling().Name("Member").Kind(1, 1));
-    Zurling& stray = s.Spawn(TestZurling().Name("Stray").Kind(1, 1).Stray(2));
-    EXPECT_EQ(Zurling::AwakeStrays(), before + 1) << "counted from its Awake";
-    // A copy counts itself, not twice, and a copy under an inactive parent only once awake.
-    engine::GameObject* shelf = s.Scene().CreateObject("Shelf");
-    shelf->SetActive(false);
-    engine::GameObject* copy = s.Scene().Instantiate(stray.Owner(), shelf);
-    EXPECT_EQ(Zurling::AwakeStrays(), before + 1);
-    shelf->SetActive(true);
-    EXPECT_EQ(Zurling::AwakeStrays(), before + 2);
-    s.Frame();
-
-    stray.SetIsStray(false);  // caught
-    stray.SetIsStray(false);
-    EXPECT_EQ(Zurling::AwakeStrays(), before + 1);
-    member.SetIsStray(true);
-    EXPECT_EQ(Zurling::AwakeStrays(), before + 2);
-    // Deactivated, it stays awake and counted: only destruction or a catch ends it.
-    member.Owner().SetActive(false);
-    EXPECT_EQ(Zurling::AwakeStrays(), before + 2);
-
-    s.Scene().Destroy(copy);
-    s.Frame();
-    EXPECT_EQ(Zurling::AwakeStrays(), before + 1);
-  }
-  EXPECT_EQ(Zurling::AwakeStrays(), before) << "the scene's end takes the rest along";
-}
-
 // ---- health
 
 TEST(ZurlingHealth, TheFirstFrameTakesTheCardsHealthOverAnEarlierValue) {

@@ -233,10 +233,9 @@ engine::GameObject* CrowdPilot::Target(engine::Scene& scene, const Cult& crowd, 
   // catches fights along, the balls catch strays and the chests hold coins. Then the
   // rivals, the weakest first: the crowd keeps the members a fight leaves it, so
   // each fight is taken on while the crowd is at its strongest for it.
-  // With no stray awake anywhere, no Zurling the walk would visit is one.
-  const auto catchable = [&](const Zurling& z) { return z.IsStray() && z.StrayBallCost() <= carried; };
   const Choice pickUps[] = {
-      {"stray", Zurling::AwakeStrays() > 0 ? Nearest<Zurling>(scene, here, catchable, open) : nullptr},
+      {"stray", Nearest<Zurling>(
+                    scene, here, [&](const Zurling& z) { return z.IsStray() && z.StrayBallCost() <= carried; }, open)},
       {"ball", Nearest<Ball>(scene, here, [](const Ball& b) { return !b.IsCollected(); }, open)},
       {"chest", Nearest<ChestBox>(scene, here, [](const ChestBox& c) { return !c.IsOpen(); }, open)},
   };
