@@ -67,14 +67,8 @@ void Rigidbody::MoveRotation(Quat rotation) {
 }
 
 void Rigidbody::Move(Vec3 position, Quat rotation) {
-  if (m_LeadSlot == kNoLead) {
-    Owner().SetPosition(position);
-    Owner().SetRotation(rotation);
-  } else {
-    if (!m_PendingPosition && !m_PendingRotation) m_LeadSystem->SweepRequested(*this);
-    m_PendingPosition = position;
-    m_PendingRotation = glm::normalize(rotation);
-  }
+  MovePosition(position);
+  MoveRotation(rotation);
 }
 
 void Rigidbody::OnEnable() {
