@@ -5,8 +5,13 @@
 #include <cstring>
 
 #include "platform/core/Scene.h"
+#include "platform/core/TransformArithmetic.h"
 
 namespace engine {
+
+using detail::MapPoint;
+using detail::Normalized;
+using detail::QuatProduct;
 
 namespace {
 
@@ -55,14 +60,6 @@ thread_local LastInverse t_LastInverse;
     last.inverse = glm::inverse(rotation);
   }
   return last.inverse;
-}
-
-// Vec3(m * glm::vec4(p, 1.0f)): the same products and sums in the same order, so the
-// same bits (m[3] * 1.0f is m[3] exactly), without the fourth row nobody reads.
-[[gnu::always_inline]] inline Vec3 MapPoint(const glm::mat4& m, Vec3 p) {
-  return {(m[0][0] * p.x + m[1][0] * p.y) + (m[2][0] * p.z + m[3][0]),
-          (m[0][1] * p.x + m[1][1] * p.y) + (m[2][1] * p.z + m[3][1]),
-          (m[0][2] * p.x + m[1][2] * p.y) + (m[2][2] * p.z + m[3][2])};
 }
 
 }  // namespace
@@ -187,7 +184,7 @@ void GameObject::RefreshWorld() const {
   if (m_Parent) {
     const WorldTransform& parent = m_Parent->World();
     m_World.position = MapPoint(m_Parent->WorldMatrix(), m_LocalPosition);
-    m_World.rotation = glm::normalize(parent.rotation * m_LocalRotation);
+    m_World.rotation = Normalized(QuatProduct(parent.rotation, m_LocalRotation));
     m_World.scale = parent.scale * m_LocalScale;
   } else {
     m_World.position = m_LocalPosition;
@@ -227,7 +224,8 @@ void GameObject::SetPosition(Vec3 world) {
 }
 
 void GameObject::SetRotation(Quat world) {
-  m_LocalRotation = m_Parent ? glm::normalize(InverseRotationOf(m_Parent->World().rotation) * world) : glm::normalize(world);
+  m_LocalRotation =
+      m_Parent ? Normalized(QuatProduct(InverseRotationOf(m_Parent->World().rotation), world)) : Normalized(world);
   Moved();
 }
 
