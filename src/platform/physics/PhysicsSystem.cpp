@@ -310,8 +310,7 @@ void PhysicsSystem::SyncMovedTransforms(bool bodyMoves) {
           m_PlacedInStep.push_back(index);
         } else if (bodyMoves && CarriedTrigger(index)) {
           // The world moves it at the start of the step, as a kinematic collider.
-          m_World.MovePosition(slot.id, position);
-          m_World.MoveRotation(slot.id, rotation);
+          m_World.Move(slot.id, position, rotation);
           m_PlacedInStep.push_back(index);
         } else {
           m_World.SetTransform(slot.id, position, rotation);
