@@ -180,17 +180,24 @@ glm::mat4 GameObject::LocalMatrix() const {
   return m;
 }
 
+[[gnu::always_inline]] inline void GameObject::RefreshUnder(const WorldTransform& parent,
+                                                            const glm::mat4& parentMatrix) const {
+  m_World.position = MapPoint(parentMatrix, m_LocalPosition);
+  m_World.rotation = Normalized(QuatProduct(parent.rotation, m_LocalRotation));
+  m_World.scale = parent.scale * m_LocalScale;
+  m_WorldDirty = false;
+  m_MatrixDirty = true;
+}
+
 void GameObject::RefreshWorld() const {
   if (m_Parent) {
     const WorldTransform& parent = m_Parent->World();
-    m_World.position = MapPoint(m_Parent->WorldMatrix(), m_LocalPosition);
-    m_World.rotation = Normalized(QuatProduct(parent.rotation, m_LocalRotation));
-    m_World.scale = parent.scale * m_LocalScale;
-  } else {
-    m_World.position = m_LocalPosition;
-    m_World.rotation = m_LocalRotation;
-    m_World.scale = m_LocalScale;
+    RefreshUnder(parent, m_Parent->WorldMatrix());
+    return;
   }
+  m_World.position = m_LocalPosition;
+  m_World.rotation = m_LocalRotation;
+  m_World.scale = m_LocalScale;
   m_WorldDirty = false;
   m_MatrixDirty = true;
 }
@@ -227,6 +234,24 @@ void GameObject::SetRotation(Quat world) {
   m_LocalRotation =
       m_Parent ? Normalized(QuatProduct(InverseRotationOf(m_Parent->World().rotation), world)) : Normalized(world);
   Moved();
+}
+
+void GameObject::SetPositionAndRotation(Vec3 position, Quat rotation) {
+  if (!m_Parent) {
+    m_LocalPosition = position;
+    m_LocalRotation = Normalized(rotation);
+    Moved();
+    RefreshWorld();
+    return;
+  }
+  // SetPosition, SetRotation and then RefreshWorld, reading the parent once: marking
+  // this object and those below leaves the parent as it is.
+  const glm::mat4& parentMatrix = m_Parent->WorldMatrix();
+  const WorldTransform& parent = m_Parent->m_World;
+  m_LocalPosition = MapPoint(InverseOf(parentMatrix, m_Parent->m_MatrixStamp), position);
+  m_LocalRotation = Normalized(QuatProduct(InverseRotationOf(parent.rotation), rotation));
+  Moved();
+  RefreshUnder(parent, parentMatrix);
 }
 
 Vec3 GameObject::TransformPoint(Vec3 local) const { return MapPoint(WorldMatrix(), local); }

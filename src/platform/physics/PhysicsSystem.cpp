@@ -435,8 +435,7 @@ void PhysicsSystem::ReadBack(uint32_t index) {
   // Queued since the sync, the object was carried by the read-back of a body
   // above it: it goes back even where the step left its own body as it was.
   if (!object.m_MoveQueued && transform->position == slot.position && transform->rotation == slot.rotation) return;
-  object.SetPosition(transform->position);
-  object.SetRotation(transform->rotation);
+  object.SetPositionAndRotation(transform->position, transform->rotation);
   // Read back: the object's own arithmetic decides what "unmoved" means next step.
   slot.position = object.Position();
   slot.rotation = object.Rotation();
