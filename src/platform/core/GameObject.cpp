@@ -35,7 +35,7 @@ thread_local LastInverse t_LastInverse;
 [[gnu::noinline]] void Invert(LastInverse& last, const glm::mat4& matrix, uint64_t stamp) {
   if (last.stamp == 0 || std::memcmp(&last.matrix, &matrix, sizeof matrix) != 0) {
     last.matrix = matrix;
-    last.inverse = glm::inverse(matrix);
+    last.inverse = detail::Inverse(matrix);
   }
   last.stamp = stamp;
 }

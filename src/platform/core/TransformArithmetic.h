@@ -69,10 +69,74 @@ static_assert(sizeof(Quat) == 4 * sizeof(float) && offsetof(Quat, x) == 0 && off
   return FromLanes(_mm_mul_ps(v, _mm_shuffle_ps(oneOver, oneOver, _MM_SHUFFLE(0, 0, 0, 0))));
 }
 
+// One of glm::inverse's six factor columns for rows p and q of the matrix's columns 1-3:
+//   (c2p*c3q - c3p*c2q, the same, c1p*c3q - c3p*c1q, c1p*c2q - c2p*c1q).
+template <int P, int Q>
+[[gnu::always_inline]] inline __m128 InverseFactor(__m128 c1, __m128 c2, __m128 c3) {
+  const __m128 c3c2q = _mm_shuffle_ps(c3, c2, _MM_SHUFFLE(Q, Q, Q, Q));  // (c3q c3q c2q c2q)
+  const __m128 c3c2p = _mm_shuffle_ps(c3, c2, _MM_SHUFFLE(P, P, P, P));
+  const __m128 a = _mm_shuffle_ps(c2, c1, _MM_SHUFFLE(P, P, P, P));           // (c2p c2p c1p c1p)
+  const __m128 b = _mm_shuffle_ps(c3c2q, c3c2q, _MM_SHUFFLE(2, 0, 0, 0));     // (c3q c3q c3q c2q)
+  const __m128 c = _mm_shuffle_ps(c3c2p, c3c2p, _MM_SHUFFLE(2, 0, 0, 0));     // (c3p c3p c3p c2p)
+  const __m128 d = _mm_shuffle_ps(c2, c1, _MM_SHUFFLE(Q, Q, Q, Q));           // (c2q c2q c1q c1q)
+  return _mm_sub_ps(_mm_mul_ps(a, b), _mm_mul_ps(c, d));
+}
+
+// (column 1's row r, column 0's row r three times), glm::inverse's Vec0..Vec3.
+template <int R>
+[[gnu::always_inline]] inline __m128 InverseRow(__m128 c0, __m128 c1) {
+  const __m128 pair = _mm_shuffle_ps(c1, c0, _MM_SHUFFLE(R, R, R, R));
+  return _mm_shuffle_ps(pair, pair, _MM_SHUFFLE(2, 2, 2, 0));
+}
+
+// glm::inverse(m) for a 4x4 matrix, by its own cofactors in its own order, four lanes at
+// a time. (A sign is turned by multiplying by -1, as glm does.)
+[[gnu::always_inline]] inline glm::mat4 Inverse(const glm::mat4& m) {
+  const __m128 c0 = _mm_loadu_ps(&m[0][0]);
+  const __m128 c1 = _mm_loadu_ps(&m[1][0]);
+  const __m128 c2 = _mm_loadu_ps(&m[2][0]);
+  const __m128 c3 = _mm_loadu_ps(&m[3][0]);
+  const __m128 fac0 = InverseFactor<2, 3>(c1, c2, c3);
+  const __m128 fac1 = InverseFactor<1, 3>(c1, c2, c3);
+  const __m128 fac2 = InverseFactor<1, 2>(c1, c2, c3);
+  const __m128 fac3 = InverseFactor<0, 3>(c1, c2, c3);
+  const __m128 fac4 = InverseFactor<0, 2>(c1, c2, c3);
+  const __m128 fac5 = InverseFactor<0, 1>(c1, c2, c3);
+  const __m128 vec0 = InverseRow<0>(c0, c1);
+  const __m128 vec1 = InverseRow<1>(c0, c1);
+  const __m128 vec2 = InverseRow<2>(c0, c1);
+  const __m128 vec3 = InverseRow<3>(c0, c1);
+  const __m128 signA = _mm_setr_ps(1.0f, -1.0f, 1.0f, -1.0f);
+  const __m128 signB = _mm_setr_ps(-1.0f, 1.0f, -1.0f, 1.0f);
+  // Inv = (a * f - b * g) + c * h, then times its sign.
+  const auto column = [](__m128 a, __m128 f, __m128 b, __m128 g, __m128 c, __m128 h, __m128 sign) {
+    return _mm_mul_ps(_mm_add_ps(_mm_sub_ps(_mm_mul_ps(a, f), _mm_mul_ps(b, g)), _mm_mul_ps(c, h)), sign);
+  };
+  const __m128 inv0 = column(vec1, fac0, vec2, fac1, vec3, fac2, signA);
+  const __m128 inv1 = column(vec0, fac0, vec2, fac3, vec3, fac4, signB);
+  const __m128 inv2 = column(vec0, fac1, vec1, fac3, vec3, fac5, signA);
+  const __m128 inv3 = column(vec0, fac2, vec1, fac4, vec2, fac5, signB);
+  // The determinant: m[0] times the first row of the result, summed (x + y) + (z + w).
+  const __m128 row0 = _mm_shuffle_ps(_mm_shuffle_ps(inv0, inv1, _MM_SHUFFLE(0, 0, 0, 0)),
+                                     _mm_shuffle_ps(inv2, inv3, _MM_SHUFFLE(0, 0, 0, 0)), _MM_SHUFFLE(2, 0, 2, 0));
+  const __m128 dot0 = _mm_mul_ps(c0, row0);
+  const __m128 pairs = _mm_add_ps(dot0, _mm_shuffle_ps(dot0, dot0, _MM_SHUFFLE(2, 3, 0, 1)));  // (x+y, ., z+w, .)
+  const __m128 determinant = _mm_add_ss(pairs, _mm_movehl_ps(pairs, pairs));
+  const __m128 oneOver = _mm_div_ss(_mm_set_ss(1.0f), determinant);
+  const __m128 scale = _mm_shuffle_ps(oneOver, oneOver, _MM_SHUFFLE(0, 0, 0, 0));
+  glm::mat4 inverse;
+  _mm_storeu_ps(&inverse[0][0], _mm_mul_ps(inv0, scale));
+  _mm_storeu_ps(&inverse[1][0], _mm_mul_ps(inv1, scale));
+  _mm_storeu_ps(&inverse[2][0], _mm_mul_ps(inv2, scale));
+  _mm_storeu_ps(&inverse[3][0], _mm_mul_ps(inv3, scale));
+  return inverse;
+}
+
 #else
 
 [[gnu::always_inline]] inline Quat QuatProduct(const Quat& p, const Quat& q) { return p * q; }
 [[gnu::always_inline]] inline Quat Normalized(const Quat& q) { return glm::normalize(q); }
+inline glm::mat4 Inverse(const glm::mat4& m) { return glm::inverse(m); }
 
 #endif
 

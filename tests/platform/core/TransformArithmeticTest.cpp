@@ -74,4 +74,43 @@ TEST(TransformArithmetic, NormalizedProductIsGlmsBitForBit) {
   }
 }
 
+std::array<uint32_t, 16> Bits(const glm::mat4& m) {
+  std::array<uint32_t, 16> bits{};
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) bits[static_cast<size_t>(c * 4 + r)] = std::bit_cast<uint32_t>(m[c][r]);
+  return bits;
+}
+
+// World matrices (turned, scaled, moved, nested), general ones, and singular ones.
+TEST(TransformArithmetic, InverseIsGlmsBitForBit) {
+  std::mt19937 random(16);
+  std::uniform_real_distribution<float> part(-3.0f, 3.0f);
+  std::uniform_int_distribution<int> exponent(-12, 12);
+  const std::vector<Quat> turns = Samples();
+  std::vector<glm::mat4> matrices = {glm::mat4(1.0f), glm::mat4(0.0f), glm::mat4(2.0f)};
+  glm::mat4 nested(1.0f);
+  for (size_t i = 0; i < 100000; ++i) {
+    glm::mat4 m;
+    if (i % 4 == 3) {
+      for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) m[c][r] = part(random) * std::ldexp(1.0f, exponent(random) / 4);
+    } else {
+      m = glm::mat4_cast(glm::normalize(turns[i + 11]));
+      m[0] *= part(random);
+      m[1] *= part(random);
+      m[2] *= part(random);
+      m[3] = glm::vec4(part(random) * 100.0f, part(random), part(random) * 0.01f, 1.0f);
+      if (i % 4 == 1) {
+        nested = nested * m;
+        m = nested;
+        if (i % 64 == 1) nested = glm::mat4(1.0f);
+      }
+      if (i % 97 == 0) m[1] = m[0];  // singular
+    }
+    matrices.push_back(m);
+  }
+  for (size_t i = 0; i < matrices.size(); ++i)
+    ASSERT_EQ(Bits(engine::detail::Inverse(matrices[i])), Bits(glm::inverse(matrices[i]))) << "matrix " << i;
+}
+
 }  // namespace
