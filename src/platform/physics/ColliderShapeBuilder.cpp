@@ -48,6 +48,33 @@ void SetBoxMargin(btBoxShape& box, glm::vec3 halfExtents) {
   box.setMargin(std::min(kBoxMargin, 0.5f * thinnest));
 }
 
+// The size a new btBoxShape of these half extents holds once SetBoxMargin has given it its
+// margin: the dimensions inside the margin and the margin, worked out in the steps Bullet
+// takes (its default margin, its safe margin for a thin box, then ours), so that a wall
+// resized at every step is not given a box built and torn down for it each time.
+struct BoxSize {
+  btVector3 dimensions;
+  btScalar margin;
+};
+
+BoxSize BoxSizeOf(glm::vec3 halfExtents) {
+  const btVector3 half = bullet::ToBt(halfExtents);
+  btScalar margin = CONVEX_DISTANCE_MARGIN;  // a new shape's
+  btVector3 dimensions = half - btVector3(margin, margin, margin);
+  // btBoxShape's constructor: setSafeMargin(half extents), which narrows the margin
+  // through setMargin, keeping the box's outer size.
+  const btScalar thinnest = half[half.minAxis()];
+  const auto narrow = [&](btScalar to) {
+    dimensions = (dimensions + btVector3(margin, margin, margin)) - btVector3(to, to, to);
+    margin = to;
+  };
+  const btScalar safe = btScalar(0.1f) * thinnest;
+  if (safe < margin) narrow(safe);
+  // SetBoxMargin.
+  narrow(std::min(kBoxMargin, 0.5f * std::min({halfExtents.x, halfExtents.y, halfExtents.z})));
+  return BoxSize{dimensions, margin};
+}
+
 // A collider's shape checked and sized in metres, ready to be made.
 struct SizedShape {
   ShapeKind kind = ShapeKind::Box;
@@ -120,13 +147,15 @@ BuiltShape BuildColliderShape(const ColliderShape& shape, glm::vec3 scale, uint6
 std::optional<glm::vec3> ResizeColliderShape(btConvexInternalShape& existing, const ColliderShape& shape,
                                              glm::vec3 scale, uint64_t userData) {
   const SizedShape sized = Size(shape, scale, userData);
-  // Sized as a new shape is, on the stack, so that the size taken is the new one's to the bit.
+  // Sized as a new shape is (a box in Bullet's steps, the others on the stack), so that the
+  // size taken is the new one's to the bit.
   switch (sized.kind) {
     case ShapeKind::Box: {
       if (existing.getShapeType() != BOX_SHAPE_PROXYTYPE) return std::nullopt;
-      btBoxShape box(bullet::ToBt(sized.halfExtents));
-      SetBoxMargin(box, sized.halfExtents);
-      TakeSize(existing, box);
+      const BoxSize size = BoxSizeOf(sized.halfExtents);
+      existing.setImplicitShapeDimensions(size.dimensions);
+      // Bullet's box adjusts its dimensions to a new margin: the margin alone is set here.
+      existing.btConvexInternalShape::setMargin(size.margin);
       break;
     }
     case ShapeKind::Sphere: {
