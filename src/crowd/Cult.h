@@ -16,6 +16,7 @@
 #include "platform/core/Timers.h"
 #include "platform/math/Math.h"
 #include "platform/navigation/NavPath.h"
+#include "platform/navigation/NavStartHint.h"
 
 namespace engine {
 class AnimatorComponent;
@@ -176,7 +177,7 @@ class Cult final : public engine::Component {
   void KeepFormation(float dt);
   struct SnappedSlot;
   // Snaps follow point `slot` onto the surface's mesh (where a path from the slot
-  // to itself starts) and keeps the answer in `kept`, given the polygon of its last
+  // to itself starts) and keeps the answer in `kept`, given the mesh's hint of its last
   // answer as a guess; kept.found is false when the point is off the mesh.
   static void SnapSlot(const engine::NavMeshSurface& surface, SnappedSlot& kept, engine::Vec3 slot);
   // Keeps in `kept` the turn that faces a member at `from` towards `to`.
@@ -227,7 +228,7 @@ class Cult final : public engine::Component {
   struct SnappedSlot {
     engine::Vec3 slot{0.0f};
     engine::Vec3 onMesh{0.0f};  // valid when found
-    engine::NavPolyRef poly = 0;  // the polygon onMesh lies on; 0 when not found
+    engine::NavStartHint hint;  // the mesh's own record of its answer (its polygon: 0 when not found)
     uint64_t meshVersion = 0;
     bool asked = false;  // slot, meshVersion and found hold an answer
     bool found = false;

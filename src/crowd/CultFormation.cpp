@@ -141,8 +141,8 @@ void Cult::KeepFormation(float dt) {
 }
 
 void Cult::SnapSlot(const engine::NavMeshSurface& surface, SnappedSlot& kept, engine::Vec3 slot) {
-  if (kept.meshVersion != surface.MeshVersion()) kept.poly = 0;  // a polygon of another mesh guesses nothing
-  kept.found = surface.PathStart(slot, kept.onMesh, kept.poly);
+  if (kept.meshVersion != surface.MeshVersion()) kept.hint.Reset();  // a polygon of another mesh guesses nothing
+  kept.found = surface.PathStart(slot, kept.onMesh, kept.hint);
   kept.slot = slot;
   kept.meshVersion = surface.MeshVersion();
   kept.asked = true;

@@ -30,7 +30,7 @@ class TypeRegistry;
 // event calls the method on every live component of the object that declares
 // it, enabled or not, in component order; once a receiver switches this
 // animator off, the rest of that step's events are dropped.
-class AnimatorComponent : public Component, private AnimationEventSink {
+class AnimatorComponent final : public Component, private AnimationEventSink {
  public:
   // Name of the type in content.
   static constexpr std::string_view kTypeName = "Animator";

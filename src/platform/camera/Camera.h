@@ -45,7 +45,7 @@ class ScreenProjection {
 // of the screen (the application's Screen service gives the size) and, where a
 // third value is carried, the depth in metres in front of the camera along its
 // forward axis (negative behind it).
-class Camera : public Component {
+class Camera final : public Component {
  public:
   static void Describe(Fields<Camera>& f);
 

@@ -24,7 +24,7 @@ std::span<const std::string_view> EnumNames(CameraBlendStyle);
 // ever follows is a cut. A blend that is running finishes by the style it began
 // with; a change of rig during a blend starts a new blend from where the camera
 // is. With no live rig the camera stays where it is.
-class CameraBrain : public Component {
+class CameraBrain final : public Component {
  public:
   static void Describe(Fields<CameraBrain>& f);
 

@@ -13,7 +13,7 @@ namespace engine {
 // switched by activating their objects: the rig enabled most recently and still
 // active is live, and the camera brain puts the main camera there (see
 // CameraBrain). Needs the camera system of the scene (InstallCameraSystem).
-class VirtualCamera : public Component {
+class VirtualCamera final : public Component {
  public:
   static void Describe(Fields<VirtualCamera>& f);
 

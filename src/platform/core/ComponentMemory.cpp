@@ -4,8 +4,10 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <atomic>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
 #if defined(__linux__)
@@ -50,8 +52,24 @@ struct SizeClass {
   std::size_t nextChunkBytes = kFirstChunkBytes;
 };
 
+// Guards the pools. Nearly every call comes from the one thread that runs the game,
+// so the lock is nearly always free: taking it is one atomic exchange, where a
+// std::mutex costs two calls into the thread library per block. A thread that finds
+// it taken waits its turn, giving up its time slice meanwhile.
+class PoolLock {
+ public:
+  void lock() {
+    while (m_Taken.test_and_set(std::memory_order_acquire))
+      while (m_Taken.test(std::memory_order_relaxed)) std::this_thread::yield();
+  }
+  void unlock() { m_Taken.clear(std::memory_order_release); }
+
+ private:
+  std::atomic_flag m_Taken;
+};
+
 struct Pools {
-  std::mutex lock;
+  PoolLock lock;
   std::array<SizeClass, kClasses> classes;
 };
 

@@ -5,8 +5,13 @@
 #include <cstring>
 
 #include "platform/core/Scene.h"
+#include "platform/core/TransformArithmetic.h"
 
 namespace engine {
+
+using detail::MapPoint;
+using detail::Normalized;
+using detail::QuatProduct;
 
 namespace {
 
@@ -30,7 +35,7 @@ thread_local LastInverse t_LastInverse;
 [[gnu::noinline]] void Invert(LastInverse& last, const glm::mat4& matrix, uint64_t stamp) {
   if (last.stamp == 0 || std::memcmp(&last.matrix, &matrix, sizeof matrix) != 0) {
     last.matrix = matrix;
-    last.inverse = glm::inverse(matrix);
+    last.inverse = detail::Inverse(matrix);
   }
   last.stamp = stamp;
 }
@@ -55,14 +60,6 @@ thread_local LastInverse t_LastInverse;
     last.inverse = glm::inverse(rotation);
   }
   return last.inverse;
-}
-
-// Vec3(m * glm::vec4(p, 1.0f)): the same products and sums in the same order, so the
-// same bits (m[3] * 1.0f is m[3] exactly), without the fourth row nobody reads.
-[[gnu::always_inline]] inline Vec3 MapPoint(const glm::mat4& m, Vec3 p) {
-  return {(m[0][0] * p.x + m[1][0] * p.y) + (m[2][0] * p.z + m[3][0]),
-          (m[0][1] * p.x + m[1][1] * p.y) + (m[2][1] * p.z + m[3][1]),
-          (m[0][2] * p.x + m[1][2] * p.y) + (m[2][2] * p.z + m[3][2])};
 }
 
 }  // namespace
@@ -183,17 +180,24 @@ glm::mat4 GameObject::LocalMatrix() const {
   return m;
 }
 
+[[gnu::always_inline]] inline void GameObject::RefreshUnder(const WorldTransform& parent,
+                                                            const glm::mat4& parentMatrix) const {
+  m_World.position = MapPoint(parentMatrix, m_LocalPosition);
+  m_World.rotation = Normalized(QuatProduct(parent.rotation, m_LocalRotation));
+  m_World.scale = parent.scale * m_LocalScale;
+  m_WorldDirty = false;
+  m_MatrixDirty = true;
+}
+
 void GameObject::RefreshWorld() const {
   if (m_Parent) {
     const WorldTransform& parent = m_Parent->World();
-    m_World.position = MapPoint(m_Parent->WorldMatrix(), m_LocalPosition);
-    m_World.rotation = glm::normalize(parent.rotation * m_LocalRotation);
-    m_World.scale = parent.scale * m_LocalScale;
-  } else {
-    m_World.position = m_LocalPosition;
-    m_World.rotation = m_LocalRotation;
-    m_World.scale = m_LocalScale;
+    RefreshUnder(parent, m_Parent->WorldMatrix());
+    return;
   }
+  m_World.position = m_LocalPosition;
+  m_World.rotation = m_LocalRotation;
+  m_World.scale = m_LocalScale;
   m_WorldDirty = false;
   m_MatrixDirty = true;
 }
@@ -227,8 +231,27 @@ void GameObject::SetPosition(Vec3 world) {
 }
 
 void GameObject::SetRotation(Quat world) {
-  m_LocalRotation = m_Parent ? glm::normalize(InverseRotationOf(m_Parent->World().rotation) * world) : glm::normalize(world);
+  m_LocalRotation =
+      m_Parent ? Normalized(QuatProduct(InverseRotationOf(m_Parent->World().rotation), world)) : Normalized(world);
   Moved();
+}
+
+void GameObject::SetPositionAndRotation(Vec3 position, Quat rotation) {
+  if (!m_Parent) {
+    m_LocalPosition = position;
+    m_LocalRotation = Normalized(rotation);
+    Moved();
+    RefreshWorld();
+    return;
+  }
+  // SetPosition, SetRotation and then RefreshWorld, reading the parent once: marking
+  // this object and those below leaves the parent as it is.
+  const glm::mat4& parentMatrix = m_Parent->WorldMatrix();
+  const WorldTransform& parent = m_Parent->m_World;
+  m_LocalPosition = MapPoint(InverseOf(parentMatrix, m_Parent->m_MatrixStamp), position);
+  m_LocalRotation = Normalized(QuatProduct(InverseRotationOf(parent.rotation), rotation));
+  Moved();
+  RefreshUnder(parent, parentMatrix);
 }
 
 Vec3 GameObject::TransformPoint(Vec3 local) const { return MapPoint(WorldMatrix(), local); }

@@ -83,6 +83,9 @@ class GameObject final : public Referable {
   void SetPosition(Vec3 world);
   Quat Rotation() const { return World().rotation; }
   void SetRotation(Quat world);
+  // SetPosition(position) then SetRotation(rotation), to the last bit, with one mark of
+  // the objects below; the world values are made at once (they are usually read next).
+  void SetPositionAndRotation(Vec3 position, Quat rotation);
   Vec3 EulerAngles() const { return ToEulerDegrees(Rotation()); }
   void SetEulerAngles(Vec3 degrees) { SetRotation(EulerDegrees(degrees)); }
   // Product of the scales down the hierarchy, axis by axis.
@@ -190,6 +193,8 @@ class GameObject final : public Referable {
     return m_World;
   }
   void RefreshWorld() const;
+  // The world values from the parent's, which are up to date (parentMatrix made).
+  void RefreshUnder(const WorldTransform& parent, const glm::mat4& parentMatrix) const;
   void RefreshMatrix() const;
   // This object's world transform changed: marks it and everything below it (a clean
   // object's parents are clean, so marking stops at objects already marked).

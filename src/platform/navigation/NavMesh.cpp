@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <type_traits>
@@ -24,6 +25,14 @@ bool Passes(const dtQueryFilter& filter, const dtPoly& poly) {
   return (poly.flags & filter.getIncludeFlags()) != 0 && (poly.flags & filter.getExcludeFlags()) == 0;
 }
 
+// The last spared stamp drawn; stamps only tell one state of one mesh from every other.
+std::atomic<std::uint64_t> g_LastSparedStamp{0};
+
+// How much of a polygon's measured depth a hint's reach leaves out: far more than the
+// rounding of the depth's own sum (about 1e-15 of the coordinates' size), so that a
+// point within the reach is measured well inside the polygon again, whatever the bits.
+double ReachMargin(double x, double z) { return 1e-6 * (1.0 + std::fabs(x) + std::fabs(z)); }
+
 }  // namespace
 
 void NavMesh::DetourDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
@@ -41,6 +50,7 @@ NavMesh& NavMesh::operator=(NavMesh&& other) noexcept {
   // The tile moves with the Detour mesh; the moved-from mesh spares nothing.
   m_SparedTile = std::exchange(other.m_SparedTile, nullptr);
   m_PolyBase = std::exchange(other.m_PolyBase, 0);
+  m_SparedStamp = std::exchange(other.m_SparedStamp, 0);  // hints measured on it hold here
   return *this;
 }
 NavMesh::~NavMesh() = default;
@@ -139,6 +149,7 @@ bool NavMesh::FindPath(glm::vec3 from, glm::vec3 to, NavPath& out, NavPolyRef& f
 void NavMesh::KeepSparedTile() {
   m_SparedTile = nullptr;
   m_PolyBase = 0;
+  m_SparedStamp = 0;
   if (IsEmpty()) return;
   const dtNavMesh& mesh = *m_Mesh;
   const dtMeshTile* tile = mesh.getTile(0);
@@ -151,16 +162,17 @@ void NavMesh::KeepSparedTile() {
   }
   m_SparedTile = tile;
   m_PolyBase = mesh.getPolyRefBase(tile);
+  m_SparedStamp = g_LastSparedStamp.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-NavPolyRef NavMesh::SparedNearestPoly(NavPolyRef guess, glm::vec3 point, float* onMesh) const {
+NavPolyRef NavMesh::SparedNearestPoly(NavPolyRef guess, glm::vec3 point, float* onMesh, double* depth) const {
   if (m_SparedTile == nullptr || !IsFinite(point)) return 0;
   const dtMeshTile& tile = *m_SparedTile;
   // A polygon of the only tile (its reference carries that tile's number and salt)
   // that the filter lets through, as Detour's own check of a reference asks.
   auto certain = [&](std::size_t index) {
     return index < static_cast<std::size_t>(tile.header->polyCount) && Passes(*m_Filter, tile.polys[index]) &&
-           IsNearestPoly(m_PolyBase | static_cast<dtPolyRef>(index), index, point, onMesh);
+           IsNearestPoly(m_PolyBase | static_cast<dtPolyRef>(index), index, point, onMesh, depth);
   };
   const unsigned int guessed = m_Mesh->decodePolyIdPoly(guess);
   const bool ofThisTile = guess != 0 && (m_PolyBase | guessed) == guess;
@@ -172,7 +184,8 @@ NavPolyRef NavMesh::SparedNearestPoly(NavPolyRef guess, glm::vec3 point, float* 
   return 0;
 }
 
-bool NavMesh::IsNearestPoly(NavPolyRef ref, std::size_t index, glm::vec3 point, float* onMesh) const {
+bool NavMesh::IsNearestPoly(NavPolyRef ref, std::size_t index, glm::vec3 point, float* onMesh,
+                            double* depthOut) const {
   // Well inside the polygon seen from above, and no polygon overlaps it: the point
   // is over no other polygon and at least `depth` less the touch tolerance (so at
   // least 0.9 mm) from each.
@@ -202,6 +215,7 @@ bool NavMesh::IsNearestPoly(NavPolyRef ref, std::size_t index, glm::vec3 point, 
     return false;
   }
   std::copy(nearest, nearest + 3, onMesh);
+  if (depthOut != nullptr) *depthOut = depth;
   return true;
 }
 
@@ -218,6 +232,11 @@ bool NavMesh::PathStart(glm::vec3 point, glm::vec3& start, NavPolyRef& poly) con
     start = glm::vec3(nearest[0], nearest[1], nearest[2]);
     return true;
   }
+  return SearchedPathStart(point, start, poly);
+}
+
+bool NavMesh::SearchedPathStart(glm::vec3 point, glm::vec3& start, NavPolyRef& poly) const {
+  float nearest[3];
   poly = SearchNearestPoly(point, nearest);
   if (poly == 0) return false;
   // What findStraightPath does with a path's first polygon and start point.
@@ -228,6 +247,47 @@ bool NavMesh::PathStart(glm::vec3 point, glm::vec3& start, NavPolyRef& poly) con
   }
   start = glm::vec3(corner[0], corner[1], corner[2]);
   return true;
+}
+
+bool NavMesh::PathStart(glm::vec3 point, glm::vec3& start, NavStartHint& hint) const {
+  if (hint.m_Stamp == m_SparedStamp && hint.m_Stamp != 0 && IsFinite(point)) {
+    const double dx = static_cast<double>(point.x) - hint.m_X;
+    const double dz = static_cast<double>(point.z) - hint.m_Z;
+    // Still well inside the hint's polygon, which is level: the spared search's answer
+    // for that guess is the point at that level, unless the point is beyond the climb.
+    if (dx * dx + dz * dz < hint.m_Reach2 &&
+        !(std::fabs(point.y - hint.m_Level) - m_SparedTile->header->walkableClimb > 0.0f)) {
+      start = glm::vec3(point.x, hint.m_Level, point.z);
+      return true;
+    }
+  }
+  return MeasuredPathStart(point, start, hint);
+}
+
+bool NavMesh::MeasuredPathStart(glm::vec3 point, glm::vec3& start, NavStartHint& hint) const {
+  hint.m_Stamp = 0;
+  float nearest[3];
+  double depth = 0.0;
+  if (const NavPolyRef spared = SparedNearestPoly(hint.m_Poly, point, nearest, &depth)) {
+    hint.m_Poly = spared;
+    start = glm::vec3(nearest[0], nearest[1], nearest[2]);
+    // The same polygon stays certain, at the same level, while the point keeps within
+    // the climb and less than the depth (less a millimetre) from here: the depth
+    // changes no faster than the point moves.
+    float level = 0.0f;
+    const double x = point.x;
+    const double z = point.z;
+    const double reach = depth - NavPolyFootprints::kInside - ReachMargin(x, z);
+    if (m_Footprints.LevelHeight(m_Mesh->decodePolyIdPoly(spared), level) && reach > 0.0) {
+      hint.m_Stamp = m_SparedStamp;
+      hint.m_X = x;
+      hint.m_Z = z;
+      hint.m_Reach2 = reach * reach;
+      hint.m_Level = level;
+    }
+    return true;
+  }
+  return SearchedPathStart(point, start, hint.m_Poly);
 }
 
 bool NavMesh::SamplePosition(glm::vec3 point, glm::vec3& onMesh) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "platform/navigation/NavMeshSettings.h"
 #include "platform/navigation/NavPath.h"
 #include "platform/navigation/NavPolyFootprint.h"
+#include "platform/navigation/NavStartHint.h"
 #include "platform/navigation/NavTileBuilder.h"
 
 class dtNavMesh;
@@ -74,6 +76,11 @@ class NavMesh {
   // SamplePosition spare theirs the same way). Anywhere else (near an edge,
   // stacked floors, off the mesh) the search decides.
   bool PathStart(glm::vec3 point, glm::vec3& start, NavPolyRef& poly) const;
+  // The same answer again, bit for bit, with the hint of the last answer in place of
+  // the polygon guess (the hint is updated to this answer): a point still well inside
+  // the level polygon of that answer, and within the climb of it, is answered from the
+  // hint alone.
+  bool PathStart(glm::vec3 point, glm::vec3& start, NavStartHint& hint) const;
 
   // Sets onMesh to the nearest point on the mesh within the query extents of
   // `point` and returns true; returns false and leaves onMesh alone otherwise.
@@ -106,16 +113,22 @@ class NavMesh {
   // `guess` (may be 0 or any reference), or else the polygon the point lies well
   // inside, when that is certainly what the search returns, and then sets onMesh
   // as the search would; 0, onMesh left alone, when no polygon is certain.
-  NavPolyRef SparedNearestPoly(NavPolyRef guess, glm::vec3 point, float* onMesh) const;
+  // When a polygon is returned and `depth` is not null, *depth is how far the point
+  // lies inside that polygon's footprint (see NavPolyFootprints::DepthAlone).
+  NavPolyRef SparedNearestPoly(NavPolyRef guess, glm::vec3 point, float* onMesh, double* depth = nullptr) const;
   // True when polygon `index` (reference `ref`, passing the filter) of the only
   // tile is certainly the nearest to `point`, and then sets onMesh as the search
-  // would; false, onMesh left alone, when that is not certain. Only while
-  // m_SparedTile is set.
-  bool IsNearestPoly(NavPolyRef ref, std::size_t index, glm::vec3 point, float* onMesh) const;
+  // would, and *depth (when not null) as SparedNearestPoly does; false, onMesh left
+  // alone, when that is not certain. Only while m_SparedTile is set.
+  bool IsNearestPoly(NavPolyRef ref, std::size_t index, glm::vec3 point, float* onMesh, double* depth) const;
+  // PathStart's answer through Detour's search, for where no search may be spared.
+  bool SearchedPathStart(glm::vec3 point, glm::vec3& start, NavPolyRef& poly) const;
+  // PathStart's answer from the polygon guess alone, for the hint's reach not reaching.
+  bool MeasuredPathStart(glm::vec3 point, glm::vec3& start, NavStartHint& hint) const;
   // Sets m_SparedTile and m_PolyBase: the only tile when the search box reaches
   // every polygon's bounds (kept in its tree to within a cell) from any point over
   // it within the climb, so that searches may be spared; else none. Again after
-  // every change of the mesh or the extents.
+  // every change of the mesh or the extents, which also draws a new m_SparedStamp.
   void KeepSparedTile();
 
   // Declared in this order so the query, which points into the mesh, dies first.
@@ -129,6 +142,10 @@ class NavMesh {
   // spared (see KeepSparedTile); null and 0 otherwise. Points into m_Mesh.
   const dtMeshTile* m_SparedTile = nullptr;
   NavPolyRef m_PolyBase = 0;
+  // Drawn anew (never the same twice in the process) whenever searches may be spared
+  // over other polygons or another search box; 0 while none may be. A hint's reach
+  // holds while it carries this stamp.
+  std::uint64_t m_SparedStamp = 0;
 };
 
 }  // namespace engine

@@ -52,6 +52,7 @@ class NavMeshSurface final : public Component {
   // See NavMesh::PathStart.
   bool PathStart(Vec3 point, Vec3& start) const { return m_Mesh.PathStart(point, start); }
   bool PathStart(Vec3 point, Vec3& start, NavPolyRef& poly) const { return m_Mesh.PathStart(point, start, poly); }
+  bool PathStart(Vec3 point, Vec3& start, NavStartHint& hint) const { return m_Mesh.PathStart(point, start, hint); }
   // See NavMesh::SamplePosition.
   bool SamplePosition(Vec3 point, Vec3& onMesh) const { return m_Mesh.SamplePosition(point, onMesh); }
   const NavMesh& Mesh() const { return m_Mesh; }

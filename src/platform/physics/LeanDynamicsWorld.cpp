@@ -1,5 +1,7 @@
 #include "platform/physics/LeanDynamicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include <cstring>
 
 namespace engine {
@@ -7,7 +9,8 @@ namespace engine {
 void LeanDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody& body = *m_nonStaticRigidBodies[i];
-    if (body.isStaticOrKinematicObject() || body.getActivationState() == ISLAND_SLEEPING) continue;
+    // A sleeping body's prediction is read only when every body's bounds are taken.
+    if (body.isStaticOrKinematicObject() || (body.getActivationState() == ISLAND_SLEEPING && !m_forceUpdateAllAabbs)) continue;
     if (body.getLinearDamping() != btScalar(0) || body.getAngularDamping() != btScalar(0)) body.applyDamping(timeStep);
     // The solver's gyroscopic term of a body that does not turn is zero (added to a
     // torque impulse of zero), and working it out was a third of the solver's set-up.
@@ -112,6 +115,26 @@ void LeanDynamicsWorld::updateActivationState(btScalar timeStep) {
       body.setActivationState(ISLAND_SLEEPING);
     }
   }
+}
+
+void LeanDynamicsWorld::calculateSimulationIslands() {
+  // Joints join islands and are solved with them: Bullet's own way then.
+  m_IslandsFound = m_constraints.size() == 0 && getSimulationIslandManager()->getSplitIslands();
+  if (!m_IslandsFound) {
+    btDiscreteDynamicsWorld::calculateSimulationIslands();
+    return;
+  }
+  m_Islands.Find(*this, m_predictiveManifolds);
+}
+
+void LeanDynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
+  if (!m_IslandsFound) {
+    btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+    return;
+  }
+  m_constraintSolver->prepareSolve(getNumCollisionObjects(), m_dispatcher1->getNumManifolds());
+  m_Islands.Solve(*this, *m_constraintSolver, solverInfo, getDebugDrawer());
+  m_constraintSolver->allSolved(solverInfo, getDebugDrawer());
 }
 
 void LeanDynamicsWorld::updateAabbs() {

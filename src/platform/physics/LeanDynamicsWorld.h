@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/physics/SimulationIslands.h"
+
 namespace engine {
 
 // Bullet's discrete dynamics world, spared per-step work whose results our bodies
@@ -12,9 +14,9 @@ namespace engine {
 //   exactly one, and bodies are made without Bullet's additional damping);
 // - the solver works out the gyroscopic term (every body has Bullet's implicit one)
 //   only for bodies that turn: for one that does not, it adds zero;
-// - a sleeping body's motion is not predicted: it has no velocity, and the
-//   prediction is read only while the body is awake (a body woken is predicted again
-//   before it moves);
+// - a sleeping body's motion is not predicted unless every body's bounds are taken at
+//   each step: it has no velocity, and otherwise the prediction is read only while the
+//   body is awake (a body woken is predicted again before it moves);
 // - a moving body whose predicted place is where it is (it does not move) takes its
 //   bounds for the broadphase once, not twice (once more for the swept box, the same);
 // - without continuous collision (no body has a motion threshold) the pass that would
@@ -24,7 +26,9 @@ namespace engine {
 //   every object, statics included (a body turns kinematic only outside the world, as
 //   PhysicsWorld does it; Bullet itself allows it inside), and a body that kept its
 //   facing takes the turn rate worked out the last time for that facing and step;
-// - with no body carrying a motion state, there is none to synchronise after the step.
+// - with no body carrying a motion state, there is none to synchronise after the step;
+// - without joints, the islands are found and solved by SimulationIslands (Bullet's
+//   results without its passes over every object and its sort of every dynamic body).
 ATTRIBUTE_ALIGNED16(class) LeanDynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   BT_DECLARE_ALIGNED_ALLOCATOR();
@@ -37,12 +41,14 @@ ATTRIBUTE_ALIGNED16(class) LeanDynamicsWorld final : public btDiscreteDynamicsWo
 
   void updateAabbs() override;
   void synchronizeMotionStates() override;
+  void solveConstraints(btContactSolverInfo& solverInfo) override;
 
  protected:
   void predictUnconstraintMotion(btScalar timeStep) override;
   void createPredictiveContacts(btScalar timeStep) override;
   void saveKinematicState(btScalar timeStep) override;
   void updateActivationState(btScalar timeStep) override;
+  void calculateSimulationIslands() override;
 
  private:
   // The turn rate saved for a kinematic body that kept its facing over a step, by
@@ -58,6 +64,8 @@ ATTRIBUTE_ALIGNED16(class) LeanDynamicsWorld final : public btDiscreteDynamicsWo
 
   // By world array index; an entry serves any body found there with its facing and step.
   std::vector<StillTurn> m_StillTurns;
+  SimulationIslands m_Islands;
+  bool m_IslandsFound = false;  // by m_Islands in this step (no joints, islands split)
   bool m_StillKinematicBodiesSleep = false;
 };
 

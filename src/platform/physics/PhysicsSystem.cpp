@@ -419,8 +419,7 @@ void PhysicsSystem::PullBodies() {
     // above it: it goes back even where the step left its own body as it was.
     if (!object.m_MoveQueued && transform->position == slot.position && transform->rotation == slot.rotation)
       continue;
-    object.SetPosition(transform->position);
-    object.SetRotation(transform->rotation);
+    object.SetPositionAndRotation(transform->position, transform->rotation);
     // Read back: the object's own arithmetic decides what "unmoved" means next step.
     slot.position = object.Position();
     slot.rotation = object.Rotation();

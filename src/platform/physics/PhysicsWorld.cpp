@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/physics/BoxListBroadphase.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/CapsuleBoxContact.h"
 #include "platform/physics/ColliderShapeBuilder.h"
@@ -51,49 +52,6 @@ Filter FilterFor(MotionType motion, bool isTrigger, bool seenByTriggers) {
   if (!seenByTriggers) filter.mask &= ~Proxy::SensorTrigger;
   return filter;
 }
-
-// Bullet's bounding-volume broadphase, except that giving a body the box it already has
-// changes nothing. Bullet keeps every body given a box among the moving ones, searched
-// for pairs at every step; a body whose box stays the same (awake but still) settles
-// among the resting ones instead, keeping its pairs, and is searched again as soon as
-// its box changes.
-//
-// It also counts the changes that may give a movable (not static) body's leaf another
-// box, or add or take away such a leaf, so that what is worked out from those boxes can
-// be kept while the count stays.
-class SettlingBroadphase final : public btDbvtBroadphase {
- public:
-  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
-               btDispatcher* dispatcher) override {
-    if (proxy->m_aabbMin == aabbMin && proxy->m_aabbMax == aabbMax) return;
-    if (!static_cast<const btCollisionObject*>(proxy->m_clientObject)->isStaticObject()) ++m_MovableChanges;
-    btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
-  }
-  btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
-                                 int collisionFilterGroup, int collisionFilterMask, btDispatcher* dispatcher) override {
-    ++m_MovableChanges;
-    return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup,
-                                         collisionFilterMask, dispatcher);
-  }
-  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
-    ++m_MovableChanges;
-    btDbvtBroadphase::destroyProxy(proxy, dispatcher);
-  }
-  // The pair search moves leaves between its trees, making them anew.
-  void calculateOverlappingPairs(btDispatcher* dispatcher) override {
-    ++m_MovableChanges;
-    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
-  }
-  void resetPool(btDispatcher* dispatcher) override {
-    ++m_MovableChanges;
-    btDbvtBroadphase::resetPool(dispatcher);
-  }
-  // Starts at 1 and only grows.
-  uint64_t MovableChanges() const { return m_MovableChanges; }
-
- private:
-  uint64_t m_MovableChanges = 1;
-};
 
 // Room for 1024 contact manifolds and as many pair algorithms at once, for all the
 // worlds sharing the pools: a 40-level campaign needs about 220 of each at most.
@@ -205,10 +163,7 @@ struct PhysicsWorld::State {
     WakeOverlapping(*slot.body);
   }
 
-  struct Bounds {
-    btVector3 low;
-    btVector3 high;
-  };
+  using Bounds = BoxListBroadphase::Box;
   static Bounds BoundsOf(const btRigidBody& body) {
     Bounds bounds;
     body.getCollisionShape()->getAabb(body.getWorldTransform(), bounds.low, bounds.high);
@@ -222,9 +177,8 @@ struct PhysicsWorld::State {
 
   // Wakes every movable body but `body` whose broadphase box meets the given box, so
   // that bodies resting on or near something that changed are simulated again:
-  // the bodies a box query of the broadphase's trees would give, found by a walk over
-  // the movable bodies alone, which are few beside the static ones (the query walked
-  // both trees, static leaves included, for each moved body).
+  // the bodies a box query of the broadphase would give, found by a walk over the
+  // movable bodies alone, which are few beside the static ones.
   void WakeWithin(const btRigidBody& body, const btVector3& low, const btVector3& high) {
     const Bounds box{low, high};
     // A static collider (a shrinking arena's wall, resized at every step) seldom has a
@@ -234,7 +188,7 @@ struct PhysicsWorld::State {
     const btAlignedObjectArray<btRigidBody*>& movable = world.getNonStaticRigidBodies();
     for (int i = 0; i < movable.size(); ++i) {
       btRigidBody* other = movable[i];
-      if (Meets(LeafOf(*other), box) && other != &body) other->activate(true);
+      if (Overlap(BoxOf(*other), box) && other != &body) other->activate(true);
     }
   }
 
@@ -246,17 +200,15 @@ struct PhysicsWorld::State {
     Bounds all{btVector3(inf, inf, inf), btVector3(-inf, -inf, -inf)};
     const btAlignedObjectArray<btRigidBody*>& movable = world.getNonStaticRigidBodies();
     for (int i = 0; i < movable.size(); ++i) {
-      const btDbvtVolume& leaf = LeafOf(*movable[i]);
-      all.low.setMin(leaf.Mins());
-      all.high.setMax(leaf.Maxs());
+      const Bounds& box = BoxOf(*movable[i]);
+      all.low.setMin(box.low);
+      all.high.setMax(box.high);
     }
     movableBounds = {broadphase.MovableChanges(), all};
     return movableBounds.bounds;
   }
 
-  static const btDbvtVolume& LeafOf(const btRigidBody& body) {
-    return static_cast<const btDbvtProxy*>(body.getBroadphaseHandle())->leaf->volume;
-  }
+  const Bounds& BoxOf(const btRigidBody& body) const { return broadphase.BoxOf(*body.getBroadphaseHandle()); }
 
   // The wakes of the bodies the step's moves placed, in one walk over the movable
   // bodies: the same bodies wake as by a walk after each placement. A body not placed
@@ -275,10 +227,10 @@ struct PhysicsWorld::State {
     for (int i = 0; i < movable.size(); ++i) {
       btRigidBody* other = movable[i];
       if (WakingChangesNothing(*other)) continue;  // e.g. one of the bodies just placed
-      const btDbvtVolume& leaf = LeafOf(*other);
-      if (!Meets(leaf, all)) continue;
+      const Bounds& own = BoxOf(*other);
+      if (!Overlap(own, all)) continue;
       for (const Bounds& box : boxes) {
-        if (Meets(leaf, box)) {
+        if (Overlap(own, box)) {
           other->activate(true);
           break;
         }
@@ -299,19 +251,11 @@ struct PhysicsWorld::State {
     if (!WakingChangesNothing(body)) body.activate(true);
   }
 
-  // Meets' test for two boxes given by their corners: a box meeting a leaf's box meets
-  // any bounds around that leaf.
+  // Whether two boxes meet: a box meeting a body's broadphase box meets any bounds
+  // around that box.
   static bool Overlap(const Bounds& a, const Bounds& b) {
     return a.low.x() <= b.high.x() && a.high.x() >= b.low.x() && a.low.y() <= b.high.y() &&
            a.high.y() >= b.low.y() && a.low.z() <= b.high.z() && a.high.z() >= b.low.z();
-  }
-
-  // The test Bullet's Intersect makes of a leaf's box and a box given by its corners.
-  static bool Meets(const btDbvtVolume& leaf, const Bounds& box) {
-    const btVector3& low = leaf.Mins();
-    const btVector3& high = leaf.Maxs();
-    return low.x() <= box.high.x() && high.x() >= box.low.x() && low.y() <= box.high.y() &&
-           high.y() >= box.low.y() && low.z() <= box.high.z() && high.z() >= box.low.z();
   }
 
   // Gives the broadphase the bounds of a body just placed (its interpolation
@@ -476,18 +420,15 @@ struct PhysicsWorld::State {
     // Sleeping and static bodies keep their bounds; the few calls that move
     // them refresh their bounds themselves.
     world.setForceUpdateAllAabbs(false);
-    // Pairs of moved bodies are looked for once, when the step begins, rather than
-    // after every placement. Bodies placed in a frame are searched where they end up
-    // (all of them together, one pass over the moving bodies' tree), before any
-    // contact is computed, so the step meets every pair it met before; a pair met only
-    // at a place a body passed through in the frame is no longer made.
-    broadphase.m_deferedcollide = true;
   }
 
   // Declared before everything that uses it, so it outlives them.
   std::shared_ptr<PhysicsPools> pools;
   btCollisionDispatcher dispatcher{&pools->configuration};
-  SettlingBroadphase broadphase;
+  // Pairs of moved bodies are looked for once, when the step begins, where the bodies
+  // placed in the frame end up; a pair met only at a place a body passed through in the
+  // frame is not made.
+  BoxListBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   LeanDynamicsWorld world{&dispatcher, &broadphase, &solver, &pools->configuration};
   std::vector<Slot> slots;

@@ -13,7 +13,7 @@ namespace engine {
 // scene's user-interface system clicks it when the primary pointer is pressed and
 // released on it (see UiSystem). A click runs the authored calls ("OnClick", in
 // order) and then the listeners added in code.
-class Button : public Component {
+class Button final : public Component {
  public:
   static void Describe(Fields<Button>& f);
 

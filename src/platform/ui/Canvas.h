@@ -19,7 +19,7 @@ std::span<const std::string_view> EnumNames(CanvasRenderMode);
 // canvas object itself normally stays at the origin. Canvases are drawn in the
 // order they came to life in the scene, later ones over earlier ones; a canvas
 // inside another canvas is drawn as part of the outer one.
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   static void Describe(Fields<Canvas>& f);
 

@@ -11,7 +11,7 @@ namespace engine {
 // CellSize pixels with Spacing pixels between them, filled from the top-left
 // corner left to right, then downwards. Each child is sized to its cell. Columns
 // fixes the number of columns; 0 fits as many as the width holds (at least one).
-class GridLayout : public UiLayout {
+class GridLayout final : public UiLayout {
  public:
   static void Describe(Fields<GridLayout>& f);
 

@@ -8,7 +8,7 @@ namespace engine {
 
 // A picture on its object's RectNode: a sprite (by name, see the sprite manifest)
 // tinted by a colour. Shown while the component is enabled and its object active.
-class Image : public Component {
+class Image final : public Component {
  public:
   static void Describe(Fields<Image>& f) { f.Add("Sprite", &Image::m_Sprite).Add("Color", &Image::m_Color); }
 

@@ -22,7 +22,7 @@ struct PixelRect {
 // Size is in the object's local pixels and grows with the object's scale; the
 // pivot is a point of the rectangle in shares of its size ((0, 0) bottom left,
 // (0.5, 0.5) centre). Rotation is ignored for hit tests.
-class RectNode : public Component {
+class RectNode final : public Component {
  public:
   static void Describe(Fields<RectNode>& f);
 

@@ -9,7 +9,7 @@ namespace engine {
 // Arranges the active child nodes in one row inside its object's RectNode, from
 // its left edge rightwards with Spacing pixels between them, each centred on the
 // row's height. Children keep their own sizes.
-class RowLayout : public UiLayout {
+class RowLayout final : public UiLayout {
  public:
   static void Describe(Fields<RowLayout>& f) { f.Add("Spacing", &RowLayout::m_Spacing); }
 

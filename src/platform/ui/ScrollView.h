@@ -12,7 +12,7 @@ namespace engine {
 // the window, 0 its bottom at the bottom; values outside 0..1 read as the nearest
 // end. Content no taller than the window stays with its top at the window's top.
 // Dragging to scroll is left to the front end, which sets the position.
-class ScrollView : public UiLayout {
+class ScrollView final : public UiLayout {
  public:
   static void Describe(Fields<ScrollView>& f);
 

@@ -10,7 +10,7 @@ namespace engine {
 // A value on a bar between MinValue and MaxValue (0 and 1 unless authored). The
 // value always reads inside the range; bounds given the wrong way round are
 // taken as the range between them.
-class Slider : public Component {
+class Slider final : public Component {
  public:
   static void Describe(Fields<Slider>& f) {
     f.Add("Value", &Slider::m_Value).Add("MinValue", &Slider::m_MinValue).Add("MaxValue", &Slider::m_MaxValue);

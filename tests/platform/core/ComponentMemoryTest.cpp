@@ -1,6 +1,6 @@
 // Components live in the engine's component memory: every size works, blocks are
 // aligned and never overlap, a freed block is reused, and blocks handed out after
-// others went come in memory order.
+// others went come in memory order; threads may take and give back blocks at once.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <random>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -76,6 +77,35 @@ TEST(ComponentMemory, ComponentsLargerThanThePooledSizesLiveAndDieNormally) {
   EXPECT_EQ(made->payload[4095], 3);
   t.Scene().DestroyImmediate(&made->Owner());
   t.Frames(1);
+}
+
+// Several threads taking and giving back blocks of one size at the same time: no block
+// is handed to two holders at once (each holder finds its own mark intact).
+TEST(ComponentMemory, ThreadsTakingAndGivingBackAtOnceNeverShareABlock) {
+  constexpr std::size_t kSize = 48;
+  constexpr std::size_t kThreads = 4;
+  std::vector<int> broken(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < kThreads; ++t) {
+    threads.emplace_back([t, &broken] {
+      std::vector<unsigned char*> held;
+      for (int round = 0; round < 20000; ++round) {
+        auto* block = static_cast<unsigned char*>(AllocateComponent(kSize));
+        std::fill_n(block, kSize, static_cast<unsigned char>(t + 1));
+        held.push_back(block);
+        if (held.size() == 16 || round % 5 == 0) {
+          for (unsigned char* h : held) {
+            if (std::count(h, h + kSize, static_cast<unsigned char>(t + 1)) != static_cast<long>(kSize)) ++broken[t];
+            FreeComponent(h, kSize);
+          }
+          held.clear();
+        }
+      }
+      for (unsigned char* h : held) FreeComponent(h, kSize);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (std::size_t t = 0; t < kThreads; ++t) EXPECT_EQ(broken[t], 0) << "thread " << t;
 }
 
 }  // namespace

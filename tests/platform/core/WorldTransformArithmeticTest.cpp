@@ -114,4 +114,54 @@ TEST(WorldTransformArithmetic, TurnsAreGlmsInverseOfTheParentsRotationAsItStands
   }
 }
 
+std::array<uint32_t, 4> Bits(engine::Quat q) {
+  return {std::bit_cast<uint32_t>(q.x), std::bit_cast<uint32_t>(q.y), std::bit_cast<uint32_t>(q.z),
+          std::bit_cast<uint32_t>(q.w)};
+}
+
+// Placing and turning in one call ends exactly where SetPosition then SetRotation end,
+// local and world values alike, for roots and under parents that change in between; the
+// objects below follow. Twins side by side, one placed each way, must agree.
+TEST(WorldTransformArithmetic, PlacingAndTurningAtOnceIsSetPositionThenSetRotationBitForBit) {
+  Rig rig;
+  struct Twins {
+    GameObject* once;
+    GameObject* apart;
+    GameObject* belowOnce;
+    GameObject* belowApart;
+  };
+  const auto twinsUnder = [&rig](GameObject* parent) {
+    Twins twins{rig.t.Scene().CreateObject("once", parent), rig.t.Scene().CreateObject("apart", parent), nullptr, nullptr};
+    twins.belowOnce = rig.t.Scene().CreateObject("below", twins.once);
+    twins.belowApart = rig.t.Scene().CreateObject("below", twins.apart);
+    for (GameObject* below : {twins.belowOnce, twins.belowApart}) {
+      below->SetLocalPosition({1.0f, -2.0f, 0.5f});
+      below->SetLocalEulerAngles({10.0f, 20.0f, 30.0f});
+    }
+    return twins;
+  };
+  const std::array<Twins, 4> all = {twinsUnder(nullptr), twinsUnder(rig.a), twinsUnder(rig.childOfB), twinsUnder(rig.a)};
+  float step = 0.29f;
+  for (int change = 0; change < 3; ++change) {
+    if (change == 1) rig.root->SetEulerAngles({step * 20.0f, -9.0f, 4.0f});
+    if (change == 2) rig.a->SetLocalScale({0.8f, 1.6f, 1.05f});
+    for (size_t i = 0; i < all.size(); ++i) {
+      const Twins& twins = all[i];
+      const Vec3 position(step, -1.0f + step, 3.0f * step);
+      const engine::Quat rotation = glm::angleAxis(step * 3.0f, glm::normalize(Vec3(1.0f, -2.0f, step)));
+      twins.once->SetPositionAndRotation(position, rotation);
+      twins.apart->SetPosition(position);
+      twins.apart->SetRotation(rotation);
+      EXPECT_EQ(Bits(twins.once->LocalPosition()), Bits(twins.apart->LocalPosition())) << i << " after change " << change;
+      EXPECT_EQ(Bits(twins.once->LocalRotation()), Bits(twins.apart->LocalRotation())) << i << " after change " << change;
+      EXPECT_EQ(Bits(twins.once->Position()), Bits(twins.apart->Position())) << i << " after change " << change;
+      EXPECT_EQ(Bits(twins.once->Rotation()), Bits(twins.apart->Rotation())) << i << " after change " << change;
+      EXPECT_EQ(Bits(twins.once->LossyScale()), Bits(twins.apart->LossyScale())) << i << " after change " << change;
+      EXPECT_EQ(Bits(twins.belowOnce->Position()), Bits(twins.belowApart->Position())) << i << " below";
+      EXPECT_EQ(Bits(twins.belowOnce->Rotation()), Bits(twins.belowApart->Rotation())) << i << " below";
+      step += 0.53f;
+    }
+  }
+}
+
 }  // namespace

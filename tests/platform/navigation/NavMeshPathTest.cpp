@@ -457,6 +457,80 @@ TEST(NavMeshPath, SparedSearchesFollowTheSearchBoxAndTheMeshMoved) {
   }
 }
 
+// A hint carried from answer to answer gives the answer asked for without one, bit
+// for bit, polygon too: points walking in 1 cm steps (deep inside polygons, up to and
+// across their edges and corners) at heights rising past the climb and back, and
+// above it beside higher floors, then jumping far, off the mesh and to points that
+// are not finite; over level ground around a box, beside a terrace, under a deck, at
+// a ledge and on a slope with a step; with the search box changed back and forth
+// under the hint, the mesh moved away and back, and the hint of one mesh carried to
+// another.
+TEST(NavMeshPath, PathStartWithAHintGivesTheAnswerWithoutOneBitForBit) {
+  std::array<NavMesh, 4> floors = FloorsAndSteps();
+  // Two level floors meeting at a step too high to climb, kept by no margin: above the
+  // climb over the lower one, the upper one is the nearer close to the step.
+  NavGeometry ledge;
+  ledge.AddQuad({-10.0f, 0.0f, 10.0f}, {0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, -10.0f}, {-10.0f, 0.0f, -10.0f});
+  ledge.AddQuad({0.0f, 1.2f, 10.0f}, {10.0f, 1.2f, 10.0f}, {10.0f, 1.2f, -10.0f}, {0.0f, 1.2f, -10.0f});
+  NavMeshSettings noMargin;
+  noMargin.agentRadius = 0.0f;
+  std::vector<NavMesh> built;
+  for (NavMesh& mesh : floors) built.push_back(std::move(mesh));
+  built.push_back(NavMesh::Build(ledge, noMargin, nullptr));
+  const glm::vec3 boxes[] = {NavMesh::kDefaultQueryExtents, {2.0f, 0.5f, 2.0f}, NavMesh::kDefaultQueryExtents};
+  const float climb = NavMeshSettings{}.agentMaxClimb;
+  NavStartHint fromAnotherMesh;
+  int answered = 0;
+  for (NavMesh& source : built) {
+    NavMesh mesh(std::move(source));
+    ASSERT_FALSE(mesh.IsEmpty());
+    NavStartHint hint = fromAnotherMesh;
+    for (const glm::vec3& box : boxes) {
+      SCOPED_TRACE(box.y);
+      ASSERT_TRUE(mesh.SetQueryExtents(box));
+      const DetourAnswers detour(mesh);
+      auto expectSame = [&](glm::vec3 point) {
+        glm::vec3 expected(7.0f);
+        NavPolyRef expectedPoly = 0;
+        const bool found = mesh.PathStart(point, expected, expectedPoly);
+        glm::vec3 searched(7.0f);
+        ASSERT_EQ(detour.PathStart(point, searched), found) << point.x << " " << point.y << " " << point.z;
+        ASSERT_TRUE(SameBits(expected, found ? searched : glm::vec3(7.0f)));
+        glm::vec3 hinted(7.0f);
+        ASSERT_EQ(mesh.PathStart(point, hinted, hint), found) << point.x << " " << point.y << " " << point.z;
+        ASSERT_TRUE(SameBits(hinted, expected)) << point.x << " " << point.y << " " << point.z;
+        ASSERT_EQ(hint.Poly(), expectedPoly) << point.x << " " << point.y << " " << point.z;
+        answered += found ? 1 : 0;
+      };
+      // Far, off the mesh, not finite, and back where the last one ended (the first
+      // ask after a change of mesh or box, too).
+      auto jump = [&] {
+        for (const glm::vec3& point : {glm::vec3(-6.0f, 0.1f, 6.0f), glm::vec3(40.0f, 0.0f, 0.0f),
+                                       glm::vec3(kNaN, 0.0f, 1.0f), glm::vec3(-6.001f, 0.1f, 6.0f),
+                                       glm::vec3(0.5f, kInf, 0.5f), glm::vec3(-6.0f, 0.1f, 6.002f)}) {
+          expectSame(point);
+        }
+      };
+      jump();
+      for (const float above : {0.1f, climb - 0.02f, climb + 0.05f, climb + 0.4f, 1.5f}) {
+        for (float t = -12.0f; t <= 12.0f; t += 0.01f) {
+          glm::vec3 point(t, 0.0f, 0.31f * t - 0.7f);
+          glm::vec3 ground;
+          if (detour.PathStart(point - glm::vec3(0.0f, 0.2f, 0.0f), ground)) point.y = ground.y;
+          point.y += above + 0.04f * std::sin(2.0f * t);  // over the climb and back, now and then
+          expectSame(point);
+          if (testing::Test::HasFailure()) return;
+        }
+        jump();
+      }
+      NavMesh moved(std::move(mesh));
+      mesh = std::move(moved);
+    }
+    fromAnotherMesh = hint;
+  }
+  EXPECT_GT(answered, 10000);
+}
+
 // A path asked for with guesses at its ends' polygons is the path asked for without,
 // corner for corner to the bit: a crowd walking across polygon edges towards a target
 // that stays put, then moves, each carrying its last polygons; guesses of polygons not

@@ -272,6 +272,107 @@ TEST(LeanWorldStillKinematicBodies, SleepAfterAWholeStepWithoutAMoveAndWakeWhenM
   EXPECT_LT(leanSlept + 60, bulletSlept) << "no longer kept awake by the still box";
 }
 
+struct IslandCase {
+  const char* name;
+  int batchSize;       // the solver's batch of islands (Bullet's default is 128)
+  bool deterministic;  // the world's deterministic pairs: another order of manifolds
+};
+
+class LeanWorldIslands : public ::testing::TestWithParam<IslandCase> {};
+
+// Three stacks of crates (islands of several bodies), balls dropped apart (islands of
+// one) that fall asleep, a floating dynamic trigger inside a stack (it joins no island),
+// a kinematic box driven through a stack and back (it wakes what it touches), a crate
+// taken out and put back (the world's order, hence the islands' numbers, changes) and a
+// ball thrown into a sleeping stack: every body, its activation and its island number
+// as in Bullet's own world, bit for bit.
+TEST_P(LeanWorldIslands, PilesSleepWakeAndSolveAsInBulletsOwnWorld) {
+  Scene lean(true);
+  Scene bullet(false);
+  for (Scene* scene : {&lean, &bullet}) {
+    scene->world->getSolverInfo().m_minimumSolverBatchSize = GetParam().batchSize;
+    scene->world->getDispatchInfo().m_deterministicOverlappingPairs = GetParam().deterministic;
+    scene->Add(new btBoxShape(btVector3(30, btScalar(0.5), 30)), 0, btVector3(0, btScalar(-0.5), 0));
+    for (int stack = 0; stack < 3; ++stack) {
+      for (int level = 0; level < 3; ++level) {
+        const btScalar x = btScalar(4 * stack) + btScalar(0.05) * btScalar(level);
+        scene->Add(new btBoxShape(btVector3(btScalar(0.5), btScalar(0.5), btScalar(0.5))), 1,
+                   btVector3(x, btScalar(0.5) + btScalar(1.01) * btScalar(level), btScalar(0.02) * btScalar(stack)));
+      }
+    }
+    for (int ball = 0; ball < 4; ++ball) {
+      scene->Add(new btSphereShape(btScalar(0.4)), btScalar(0.5), btVector3(btScalar(-3 - 2 * ball), btScalar(1 + ball), 5));
+    }
+    btRigidBody& trigger = scene->Add(new btSphereShape(btScalar(0.8)), 1, btVector3(4, btScalar(1.5), 0));
+    trigger.setCollisionFlags(trigger.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    trigger.setFlags(trigger.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    trigger.setGravity(btVector3(0, 0, 0));
+    scene->Add(new btBoxShape(btVector3(btScalar(0.3), btScalar(0.6), btScalar(0.3))), 0, btVector3(8, btScalar(0.6), -3), true);
+    scene->Add(new btCapsuleShape(btScalar(0.3), 1), 1, btVector3(-12, 1, -6));
+  }
+  const size_t kinematic = 15;
+  const size_t taken = 5;
+  const size_t thrown = 16;
+  bool stackSlept = false;
+  bool stackWoken = false;
+  bool ballSlept = false;
+  bool islandOfSeveral = false;
+  for (int step = 0; step < 700; ++step) {
+    for (Scene* scene : {&lean, &bullet}) {
+      btRigidBody& box = *scene->bodies[kinematic];
+      if (step >= 250 && step < 400) {
+        btTransform transform = box.getWorldTransform();
+        transform.getOrigin() += btVector3(0, 0, step < 325 ? btScalar(0.05) : btScalar(-0.05));
+        box.setWorldTransform(transform);
+        box.activate(true);
+      }
+      if (step == 150) scene->world->removeRigidBody(scene->bodies[taken].get());
+      if (step == 200) {
+        btRigidBody& crate = *scene->bodies[taken];
+        crate.setWorldTransform(btTransform(btQuaternion(btVector3(0, 1, 0), btScalar(0.4)), btVector3(-6, btScalar(0.5), -2)));
+        crate.setLinearVelocity(btVector3(0, 0, 0));
+        crate.setAngularVelocity(btVector3(0, 0, 0));
+        scene->world->addRigidBody(&crate);
+      }
+      if (step == 500) {
+        btRigidBody& ball = *scene->bodies[thrown];
+        ball.setLinearVelocity(btVector3(btScalar(6), btScalar(1), btScalar(0.5)));
+        ball.setAngularVelocity(btVector3(0, btScalar(3), btScalar(1)));
+        ball.activate(true);
+      }
+    }
+    lean.world->stepSimulation(kStep, 0);
+    bullet.world->stepSimulation(kStep, 0);
+    for (size_t i = 0; i < lean.bodies.size(); ++i) {
+      const std::string what = "body " + std::to_string(i) + " at step " + std::to_string(step);
+      const btRigidBody& a = *lean.bodies[i];
+      const btRigidBody& b = *bullet.bodies[i];
+      ASSERT_EQ(a.getActivationState(), b.getActivationState()) << what;
+      ASSERT_EQ(a.getIslandTag(), b.getIslandTag()) << what;
+      ASSERT_TRUE(SameBits(a.getDeactivationTime(), b.getDeactivationTime())) << what;
+      ASSERT_TRUE(SameBits(a.getWorldTransform(), b.getWorldTransform())) << what;
+      ASSERT_TRUE(SameBits(a.getLinearVelocity(), b.getLinearVelocity())) << what;
+      ASSERT_TRUE(SameBits(a.getAngularVelocity(), b.getAngularVelocity())) << what;
+    }
+    if (step >= 250 && step < 400 && stackSlept && bullet.bodies[8]->isActive()) stackWoken = true;
+    stackSlept = stackSlept || bullet.bodies[7]->getActivationState() == ISLAND_SLEEPING;
+    ballSlept = ballSlept || bullet.bodies[10]->getActivationState() == ISLAND_SLEEPING;
+    islandOfSeveral = islandOfSeveral || (bullet.bodies[1]->getIslandTag() == bullet.bodies[2]->getIslandTag() &&
+                                          bullet.bodies[1]->isActive());
+  }
+  EXPECT_TRUE(stackSlept) << "a stack fell asleep";
+  EXPECT_TRUE(stackWoken) << "the kinematic box woke the sleeping stack";
+  EXPECT_TRUE(ballSlept) << "a ball fell asleep";
+  EXPECT_TRUE(islandOfSeveral) << "crates of a stack shared an awake island";
+  EXPECT_NE(lean.bodies[thrown]->getWorldTransform().getOrigin().x(), btScalar(-3)) << "the ball was thrown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Solvers, LeanWorldIslands,
+                         ::testing::Values(IslandCase{"InOneBatch", 128, false}, IslandCase{"IslandByIsland", 1, false},
+                                           IslandCase{"InSmallBatches", 2, false},
+                                           IslandCase{"WithDeterministicPairs", 128, true}),
+                         [](const ::testing::TestParamInfo<IslandCase>& c) { return std::string(c.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Scenes, LeanWorldTest,
                          ::testing::Values(SceneCase{"Discrete", false}, SceneCase{"WithAContinuousBody", true}),
                          [](const ::testing::TestParamInfo<SceneCase>& c) { return std::string(c.param.name); });

@@ -1,0 +1,195 @@
+#include "platform/physics/SimulationIslands.h"
+
+#include <numeric>
+
+namespace engine {
+
+namespace {
+
+// A manifold's island: that of its first body, or of its second when the first is
+// static or kinematic (Bullet's rule; a manifold kept for the solver has a dynamic body).
+int IslandOf(const btPersistentManifold* manifold) {
+  const int first = manifold->getBody0()->getIslandTag();
+  return first >= 0 ? first : manifold->getBody1()->getIslandTag();
+}
+
+struct ByIsland {
+  bool operator()(const btPersistentManifold* a, const btPersistentManifold* b) const { return IslandOf(a) < IslandOf(b); }
+};
+
+// Bullet's order when the world asks for deterministic pairs: by island, then by the
+// bodies' broadphase ids.
+struct ByIslandAndBodies {
+  bool operator()(const btPersistentManifold* a, const btPersistentManifold* b) const {
+    const int islandA = IslandOf(a);
+    const int islandB = IslandOf(b);
+    if (islandA != islandB) return islandA < islandB;
+    const int firstA = a->getBody0()->getBroadphaseHandle()->m_uniqueId;
+    const int firstB = b->getBody0()->getBroadphaseHandle()->m_uniqueId;
+    if (firstA != firstB) return firstA < firstB;
+    return a->getBody1()->getBroadphaseHandle()->m_uniqueId < b->getBody1()->getBroadphaseHandle()->m_uniqueId;
+  }
+};
+
+}  // namespace
+
+int SimulationIslands::Root(int element) {
+  // Bullet's find, halving the path as it goes (the root found does not depend on it).
+  while (element != ParentOf(element)) {
+    const int up = ParentOf(ParentOf(element));
+    ParentOf(element) = up;
+    element = up;
+  }
+  return element;
+}
+
+void SimulationIslands::Unite(int a, int b) {
+  // Bullet's unite: the first island joins the second, whose root stays the root. The
+  // numbers of the islands, hence the manifolds' order, depend on it.
+  const int rootA = Root(a);
+  const int rootB = Root(b);
+  if (rootA != rootB) ParentOf(rootA) = rootB;
+}
+
+void SimulationIslands::Find(btCollisionWorld& world, const btAlignedObjectArray<btPersistentManifold*>& predictive) {
+  // Bullet numbers the dynamic bodies in the world's order and leaves the others out of
+  // every island; its two passes over all objects come to these marks.
+  btCollisionObjectArray& objects = world.getCollisionObjectArray();
+  m_Bodies.clear();
+  for (int i = 0; i < objects.size(); ++i) {
+    btCollisionObject& object = *objects[i];
+    object.setHitFraction(btScalar(1));
+    if (object.isStaticOrKinematicObject()) {
+      object.setIslandTag(-1);
+      object.setCompanionId(-2);
+    } else {
+      object.setIslandTag(static_cast<int>(m_Bodies.size()));
+      object.setCompanionId(-1);
+      m_Bodies.push_back(&object);
+    }
+  }
+  m_Parent.resize(m_Bodies.size());
+  std::iota(m_Parent.begin(), m_Parent.end(), 0);
+
+  btOverlappingPairCache& pairs = *world.getPairCache();
+  const int pairCount = pairs.getNumOverlappingPairs();
+  const btBroadphasePair* pair = pairCount != 0 ? pairs.getOverlappingPairArrayPtr() : nullptr;
+  for (int i = 0; i < pairCount; ++i) {
+    const auto* a = static_cast<const btCollisionObject*>(pair[i].m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair[i].m_pProxy1->m_clientObject);
+    if (a != nullptr && a->mergesSimulationIslands() && b != nullptr && b->mergesSimulationIslands()) {
+      Unite(a->getIslandTag(), b->getIslandTag());
+    }
+  }
+  for (int i = 0; i < predictive.size(); ++i) {
+    const btCollisionObject* a = predictive[i]->getBody0();
+    const btCollisionObject* b = predictive[i]->getBody1();
+    if (a != nullptr && !a->isStaticOrKinematicObject() && b != nullptr && !b->isStaticOrKinematicObject()) {
+      Unite(a->getIslandTag(), b->getIslandTag());
+    }
+  }
+  for (size_t element = 0; element < m_Bodies.size(); ++element) {
+    m_Bodies[element]->setIslandTag(Root(static_cast<int>(element)));
+  }
+}
+
+void SimulationIslands::Solve(btCollisionWorld& world, btConstraintSolver& solver, btContactSolverInfo& info,
+                              btIDebugDraw* drawer) {
+  const size_t count = m_Bodies.size();
+
+  // An island none of whose bodies is awake sleeps whole; in any other island a sleeping
+  // body is woken to fall asleep again on its own time.
+  m_Flags.assign(count, 0);
+  for (const btCollisionObject* body : m_Bodies) {
+    const int state = body->getActivationState();
+    if (state == ACTIVE_TAG || state == DISABLE_DEACTIVATION) m_Flags[static_cast<size_t>(body->getIslandTag())] = 1;
+  }
+  for (btCollisionObject* body : m_Bodies) {
+    if (m_Flags[static_cast<size_t>(body->getIslandTag())] == 0) {
+      body->setActivationState(ISLAND_SLEEPING);
+    } else if (body->getActivationState() == ISLAND_SLEEPING) {
+      body->setActivationState(WANTS_DEACTIVATION);
+      body->setDeactivationTime(btScalar(0));
+    }
+  }
+
+  // The manifolds with a body not asleep, in the dispatcher's order. An awake kinematic
+  // body wakes what it touches (any manifold counts, with points or not), and only
+  // manifolds that need a response go to the solver.
+  btDispatcher& dispatcher = *world.getDispatcher();
+  const bool deterministic = world.getDispatchInfo().m_deterministicOverlappingPairs;
+  m_Manifolds.resize(0);
+  const int manifoldCount = dispatcher.getNumManifolds();
+  for (int i = 0; i < manifoldCount; ++i) {
+    btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+    if (deterministic && manifold->getNumContacts() == 0) continue;
+    const btCollisionObject* a = manifold->getBody0();
+    const btCollisionObject* b = manifold->getBody1();
+    if (a->getActivationState() == ISLAND_SLEEPING && b->getActivationState() == ISLAND_SLEEPING) continue;
+    if (a->isKinematicObject() && a->getActivationState() != ISLAND_SLEEPING && a->hasContactResponse()) b->activate();
+    if (b->isKinematicObject() && b->getActivationState() != ISLAND_SLEEPING && b->hasContactResponse()) a->activate();
+    if (dispatcher.needsResponse(a, b)) m_Manifolds.push_back(manifold);
+  }
+  // Bullet's own sort, which is not stable: manifolds of one island keep its order.
+  if (deterministic) {
+    m_Manifolds.quickSort(ByIslandAndBodies());
+  } else {
+    m_Manifolds.quickSort(ByIsland());
+  }
+
+  // The bodies grouped by island, the islands in the order of their numbers, and which
+  // islands have a body awake.
+  m_Start.assign(count + 1, 0);
+  m_Flags.assign(count, 0);
+  for (const btCollisionObject* body : m_Bodies) {
+    const auto island = static_cast<size_t>(body->getIslandTag());
+    ++m_Start[island + 1];
+    if (body->isActive()) m_Flags[island] = 1;
+  }
+  std::partial_sum(m_Start.begin(), m_Start.end(), m_Start.begin());
+  m_Next.assign(m_Start.begin(), m_Start.end() - 1);
+  m_ByIsland.resize(count);
+  for (btCollisionObject* body : m_Bodies) {
+    m_ByIsland[static_cast<size_t>(m_Next[static_cast<size_t>(body->getIslandTag())]++)] = body;
+  }
+
+  // Awake islands are solved in batches, as Bullet's island callback gathers them: an
+  // island at a time up to the batch size, or each island alone.
+  const int batchSize = info.m_minimumSolverBatchSize;
+  m_BatchBodies.clear();
+  m_BatchManifolds.clear();
+  const int sorted = m_Manifolds.size();
+  int manifold = 0;
+  for (size_t island = 0; island < count; ++island) {
+    const int first = m_Start[island];
+    const int last = m_Start[island + 1];
+    if (first == last) continue;  // no island has this number
+    int manifoldsEnd = manifold;
+    while (manifoldsEnd < sorted && IslandOf(m_Manifolds[manifoldsEnd]) == static_cast<int>(island)) ++manifoldsEnd;
+    if (m_Flags[island] != 0) {
+      btPersistentManifold** manifolds = manifoldsEnd > manifold ? &m_Manifolds[manifold] : nullptr;
+      if (batchSize <= 1) {
+        solver.solveGroup(&m_ByIsland[static_cast<size_t>(first)], last - first, manifolds, manifoldsEnd - manifold, nullptr,
+                          0, info, drawer, &dispatcher);
+      } else {
+        m_BatchBodies.insert(m_BatchBodies.end(), m_ByIsland.begin() + first, m_ByIsland.begin() + last);
+        m_BatchManifolds.insert(m_BatchManifolds.end(), manifolds, manifolds + (manifoldsEnd - manifold));
+        if (static_cast<int>(m_BatchManifolds.size()) > batchSize) SolveBatch(world, solver, info, drawer);
+      }
+    }
+    manifold = manifoldsEnd;
+  }
+  // Bullet hands the solver the last batch even when it is empty.
+  SolveBatch(world, solver, info, drawer);
+}
+
+void SimulationIslands::SolveBatch(btCollisionWorld& world, btConstraintSolver& solver, btContactSolverInfo& info,
+                                   btIDebugDraw* drawer) {
+  solver.solveGroup(m_BatchBodies.empty() ? nullptr : m_BatchBodies.data(), static_cast<int>(m_BatchBodies.size()),
+                    m_BatchManifolds.empty() ? nullptr : m_BatchManifolds.data(), static_cast<int>(m_BatchManifolds.size()),
+                    nullptr, 0, info, drawer, world.getDispatcher());
+  m_BatchBodies.clear();
+  m_BatchManifolds.clear();
+}
+
+}  // namespace engine
