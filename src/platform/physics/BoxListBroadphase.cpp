@@ -58,7 +58,8 @@ btBroadphaseProxy* BoxListBroadphase::createProxy(const btVector3& aabbMin, cons
   m_Proxies.push_back(proxy);
   m_Boxes.push_back(Grown(aabbMin, aabbMax));
   m_Searched.push_back(Nowhere());
-  m_ChangedAt.push_back(kNotChanged);
+  m_IsChanged.push_back(0);
+  m_Order.push_back(Entry{m_Boxes.back().low.x(), proxy->place});
   MarkChanged(*proxy);
   ++m_MovableChanges;
   return proxy;
@@ -68,23 +69,23 @@ void BoxListBroadphase::destroyProxy(btBroadphaseProxy* base, btDispatcher* disp
   Proxy& proxy = static_cast<Proxy&>(*base);
   m_Pairs.removeOverlappingPairsContainingProxy(&proxy, dispatcher);
   const uint32_t place = proxy.place;
-  if (const int32_t at = m_ChangedAt[place]; at != kNotChanged) {
-    Proxy* last = m_Changed.back();
-    m_Changed[static_cast<size_t>(at)] = last;
-    m_ChangedAt[last->place] = at;
-    m_Changed.pop_back();
-  }
+  const uint32_t last = static_cast<uint32_t>(m_Proxies.size() - 1);
+  if (m_IsChanged[place] != 0) m_Changed.erase(std::find(m_Changed.begin(), m_Changed.end(), &proxy));
   // The last proxy takes the place left.
+  m_Order.erase(std::find_if(m_Order.begin(), m_Order.end(), [place](const Entry& e) { return e.place == place; }));
+  for (Entry& entry : m_Order) {
+    if (entry.place == last) entry.place = place;
+  }
   Proxy* moved = m_Proxies.back();
   m_Proxies[place] = moved;
   m_Boxes[place] = m_Boxes.back();
   m_Searched[place] = m_Searched.back();
-  m_ChangedAt[place] = m_ChangedAt.back();
+  m_IsChanged[place] = m_IsChanged.back();
   moved->place = place;
   m_Proxies.pop_back();
   m_Boxes.pop_back();
   m_Searched.pop_back();
-  m_ChangedAt.pop_back();
+  m_IsChanged.pop_back();
   proxy.m_clientObject = nullptr;
   m_Free.push_back(&proxy);
   ++m_MovableChanges;
@@ -133,14 +134,10 @@ void BoxListBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabb
 void BoxListBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
   if (m_Changed.empty()) return;
   RemoveParted(dispatcher);
-  if (m_Changed.size() <= kFewChanged) {
-    AddMetByEach();
-  } else {
-    AddMetBySweep();
-  }
+  AddMet();
   for (Proxy* proxy : m_Changed) {
     m_Searched[proxy->place] = m_Boxes[proxy->place];
-    m_ChangedAt[proxy->place] = kNotChanged;
+    m_IsChanged[proxy->place] = 0;
   }
   m_Changed.clear();
 }
@@ -150,7 +147,7 @@ void BoxListBroadphase::RemoveParted(btDispatcher* dispatcher) {
   for (int i = 0; i < pairs.size();) {
     const Proxy& a = static_cast<const Proxy&>(*pairs[i].m_pProxy0);
     const Proxy& b = static_cast<const Proxy&>(*pairs[i].m_pProxy1);
-    const bool changed = m_ChangedAt[a.place] != kNotChanged || m_ChangedAt[b.place] != kNotChanged;
+    const bool changed = m_IsChanged[a.place] != 0 || m_IsChanged[b.place] != 0;
     if (changed && !Meets(m_Boxes[a.place], m_Boxes[b.place])) {
       // The cache puts its last pair in the place of the one removed.
       m_Pairs.removeOverlappingPair(pairs[i].m_pProxy0, pairs[i].m_pProxy1, dispatcher);
@@ -160,41 +157,32 @@ void BoxListBroadphase::RemoveParted(btDispatcher* dispatcher) {
   }
 }
 
-void BoxListBroadphase::AddIfNew(uint32_t a, uint32_t b) {
-  // Boxes that met at the last search are a pair already, when the filter lets them.
-  if (Meets(m_Searched[a], m_Searched[b])) return;
-  m_Pairs.addOverlappingPair(m_Proxies[a], m_Proxies[b]);  // which asks the filter
-}
-
-void BoxListBroadphase::AddMetByEach() {
-  const size_t count = m_Proxies.size();
-  for (size_t turn = 0; turn < m_Changed.size(); ++turn) {
-    const uint32_t own = m_Changed[turn]->place;
-    const Box box = m_Boxes[own];
-    for (uint32_t place = 0; place < count; ++place) {
-      if (!Meets(box, m_Boxes[place]) || place == own) continue;
-      // A pair of two changed boxes is settled in the turn of the first one.
-      const int32_t otherTurn = m_ChangedAt[place];
-      if (otherTurn != kNotChanged && static_cast<size_t>(otherTurn) < turn) continue;
-      AddIfNew(own, place);
-    }
+void BoxListBroadphase::AddMet() {
+  // Boxes move little between searches, so the last search's order is nearly right.
+  for (Entry& entry : m_Order) entry.lowX = m_Boxes[entry.place].low.x();
+  for (size_t i = 1; i < m_Order.size(); ++i) {
+    const Entry entry = m_Order[i];
+    size_t j = i;
+    for (; j > 0 && m_Order[j - 1].lowX > entry.lowX; --j) m_Order[j] = m_Order[j - 1];
+    m_Order[j] = entry;
   }
-}
-
-void BoxListBroadphase::AddMetBySweep() {
-  // Every box in order of its low x; each box is then tested against those that follow
-  // it and start before it ends along x.
-  m_Order.resize(m_Proxies.size());
-  for (uint32_t place = 0; place < m_Order.size(); ++place) m_Order[place] = place;
-  std::sort(m_Order.begin(), m_Order.end(),
-            [this](uint32_t a, uint32_t b) { return m_Boxes[a].low.x() < m_Boxes[b].low.x(); });
-  for (size_t i = 0; i < m_Order.size(); ++i) {
-    const uint32_t a = m_Order[i];
+  // A box meets along x exactly the boxes after it that start before it ends.
+  const size_t count = m_Order.size();
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t a = m_Order[i].place;
     const Box& box = m_Boxes[a];
-    const bool changed = m_ChangedAt[a] != kNotChanged;
-    for (size_t j = i + 1; j < m_Order.size() && m_Boxes[m_Order[j]].low.x() <= box.high.x(); ++j) {
-      const uint32_t b = m_Order[j];
-      if ((changed || m_ChangedAt[b] != kNotChanged) && Meets(box, m_Boxes[b])) AddIfNew(a, b);
+    const btScalar highX = box.high.x();
+    const bool changed = m_IsChanged[a] != 0;
+    for (size_t j = i + 1; j < count && m_Order[j].lowX <= highX; ++j) {
+      const uint32_t b = m_Order[j].place;
+      if (!changed && m_IsChanged[b] == 0) continue;  // the pair is as the last search left it
+      const Box& other = m_Boxes[b];
+      if (box.low.y() > other.high.y() || box.high.y() < other.low.y() || box.low.z() > other.high.z() ||
+          box.high.z() < other.low.z()) {
+        continue;
+      }
+      // Boxes that met at the last search are a pair already, when the filter lets them.
+      if (!Meets(m_Searched[a], m_Searched[b])) m_Pairs.addOverlappingPair(m_Proxies[a], m_Proxies[b]);
     }
   }
 }
@@ -220,14 +208,10 @@ void BoxListBroadphase::resetPool(btDispatcher* /*dispatcher*/) {
   m_LastId = 0;
 }
 
-const BoxListBroadphase::Box& BoxListBroadphase::BoxOf(const btBroadphaseProxy& proxy) const {
-  return m_Boxes[static_cast<const Proxy&>(proxy).place];
-}
-
 void BoxListBroadphase::MarkChanged(Proxy& proxy) {
-  int32_t& at = m_ChangedAt[proxy.place];
-  if (at != kNotChanged) return;
-  at = static_cast<int32_t>(m_Changed.size());
+  uint8_t& changed = m_IsChanged[proxy.place];
+  if (changed != 0) return;
+  changed = 1;
   m_Changed.push_back(&proxy);
 }
 

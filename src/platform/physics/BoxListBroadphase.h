@@ -10,10 +10,9 @@
 namespace engine {
 
 // Bullet's broadphase for a small world (tens of colliders): every collider's box in one
-// flat list, and each box changed since the last pair search tested against all the others
-// when pairs are looked for (a world where many boxes changed is swept along x instead).
-// Cheaper, for so few colliders, than a tree re-threaded at every move and walked at every
-// search.
+// flat list, kept in order along x, and one sweep over it when pairs are looked for, which
+// tests the pairs with a box changed since the last search. Cheaper, for so few colliders,
+// than a tree re-threaded at every move and walked at every search.
 //
 // A collider's box is the bounds it was given grown by kMargin on every side, and kept
 // while the bounds it is given stay inside it; so a body that moves a little keeps its box
@@ -63,7 +62,7 @@ class BoxListBroadphase final : public btBroadphaseInterface {
   void printStats() override {}
 
   // The box the proxy's pairs are looked for with (one of this broadphase's proxies).
-  const Box& BoxOf(const btBroadphaseProxy& proxy) const;
+  const Box& BoxOf(const btBroadphaseProxy& proxy) const { return m_Boxes[static_cast<const Proxy&>(proxy).place]; }
   // Counts the changes that may give a movable (not static) collider's proxy another box,
   // or add or take away a proxy, so that what is worked out from the boxes can be kept
   // while the count stays. Starts at 1 and only grows.
@@ -73,34 +72,29 @@ class BoxListBroadphase final : public btBroadphaseInterface {
   struct Proxy : btBroadphaseProxy {
     uint32_t place = 0;  // in the arrays below
   };
-  static constexpr int32_t kNotChanged = -1;
-  // Up to this many changed boxes, each is tested against every box; beyond, one sweep
-  // over all the boxes in order along x finds the pairs (a world of hundreds of moving
-  // bodies).
-  static constexpr size_t kFewChanged = 16;
+  struct Entry {
+    btScalar lowX;  // of the box at the place, as at the last search
+    uint32_t place;
+  };
 
   void MarkChanged(Proxy& proxy);
   // Takes out of the cache the pairs with a changed box that no longer meets the other.
   void RemoveParted(btDispatcher* dispatcher);
-  // The pairs of changed boxes that came to meet, each found by a test of one box
-  // against all, or by one sweep.
-  void AddMetByEach();
-  void AddMetBySweep();
-  // Adds the two proxies at the given places as a pair when their boxes did not meet
-  // at the last search and the cache's filter lets them.
-  void AddIfNew(uint32_t a, uint32_t b);
+  // Adds the pairs with a changed box that came to meet the other: one sweep over the
+  // boxes in order along x.
+  void AddMet();
 
   btHashedOverlappingPairCache m_Pairs;
   std::deque<Proxy> m_Store;  // never moves a proxy: Bullet keeps pointers to them
   std::vector<Proxy*> m_Free;
-  // By place, every proxy: its box, its box at the last pair search, and its position
-  // in m_Changed (kNotChanged when its box is the one searched).
+  // By place, every proxy: its box, its box at the last pair search, and whether its box
+  // changed since then (or it is new).
   std::vector<Proxy*> m_Proxies;
   std::vector<Box> m_Boxes;
   std::vector<Box> m_Searched;
-  std::vector<int32_t> m_ChangedAt;
-  std::vector<Proxy*> m_Changed;  // proxies whose box changed since the last search, or new
-  std::vector<uint32_t> m_Order;  // places, for a sweep
+  std::vector<uint8_t> m_IsChanged;
+  std::vector<Proxy*> m_Changed;  // the proxies whose box changed since the last search
+  std::vector<Entry> m_Order;     // every place, by the low x of its box
   int m_LastId = 0;
   uint64_t m_MovableChanges = 1;
 };

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/physics/ShapeBounds.h"
+
 namespace engine {
 
 void LeanDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
@@ -17,13 +19,60 @@ void LeanDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
     const int flags = body.getFlags();
     body.setFlags(body.getAngularVelocity() == btVector3(0, 0, 0) ? flags & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
                                                                   : flags | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
-    body.predictIntegratedTransform(timeStep, body.getInterpolationWorldTransform());
+    Predict(i, body, timeStep, body.getInterpolationWorldTransform());
+  }
+}
+
+namespace {
+
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+void LeanDynamicsWorld::Predict(int index, btRigidBody& body, btScalar timeStep, btTransform& predicted) {
+  const auto slot = static_cast<size_t>(index);
+  if (slot >= m_Predictions.size()) m_Predictions.resize(slot + 1);
+  Prediction& last = m_Predictions[slot];
+  const btTransform& now = body.getWorldTransform();
+  if (last.body == &body && SameBits(last.step, timeStep) && SameBits(last.turn, body.getAngularVelocity()) &&
+      SameBits(last.facing, now.getBasis())) {
+    // The rest of Bullet's integrateTransform: the move over the step.
+    predicted.setOrigin(now.getOrigin() + body.getLinearVelocity() * timeStep);
+    predicted.setBasis(last.predicted);
+    return;
+  }
+  last.body = &body;
+  last.facing = now.getBasis();
+  last.turn = body.getAngularVelocity();
+  last.step = timeStep;
+  body.predictIntegratedTransform(timeStep, predicted);
+  last.predicted = predicted.getBasis();
+}
+
+void LeanDynamicsWorld::integrateTransforms(btScalar timeStep) {
+  if (m_Continuous || m_applySpeculativeContactRestitution) {
+    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+    return;
+  }
+  // Bullet's integrateTransformsInternal without continuous collision.
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody& body = *m_nonStaticRigidBodies[i];
+    body.setHitFraction(btScalar(1));
+    if (!body.isActive() || body.isStaticOrKinematicObject()) continue;
+    btTransform predicted;
+    Predict(i, body, timeStep, predicted);
+    body.proceedToTransform(predicted);
   }
 }
 
 void LeanDynamicsWorld::createPredictiveContacts(btScalar timeStep) {
+  m_Continuous = false;
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != btScalar(0)) {
+      m_Continuous = true;
       btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
       return;
     }
@@ -41,11 +90,6 @@ void LeanDynamicsWorld::saveKinematicState(btScalar timeStep) {
 }
 
 namespace {
-
-template <typename T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 
 void SetIfOtherBits(btRigidBody& body, const btVector3& linear, const btVector3& angular) {
   if (!SameBits(body.getLinearVelocity(), linear)) body.setLinearVelocity(linear);
@@ -147,14 +191,14 @@ void LeanDynamicsWorld::updateAabbs() {
     const btCollisionShape& shape = *object.getCollisionShape();
     btVector3 low;
     btVector3 high;
-    shape.getAabb(object.getWorldTransform(), low, high);
+    ShapeBounds(shape, object.getWorldTransform(), low, high);
     low -= threshold;
     high += threshold;
     if (getDispatchInfo().m_useContinuous && object.getInternalType() == btCollisionObject::CO_RIGID_BODY &&
         !object.isStaticOrKinematicObject() && !(object.getInterpolationWorldTransform() == object.getWorldTransform())) {
       btVector3 sweptLow;
       btVector3 sweptHigh;
-      shape.getAabb(object.getInterpolationWorldTransform(), sweptLow, sweptHigh);
+      ShapeBounds(shape, object.getInterpolationWorldTransform(), sweptLow, sweptHigh);
       sweptLow -= threshold;
       sweptHigh += threshold;
       low.setMin(sweptLow);

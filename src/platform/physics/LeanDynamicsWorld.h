@@ -28,7 +28,10 @@ namespace engine {
 //   facing takes the turn rate worked out the last time for that facing and step;
 // - with no body carrying a motion state, there is none to synchronise after the step;
 // - without joints, the islands are found and solved by SimulationIslands (Bullet's
-//   results without its passes over every object and its sort of every dynamic body).
+//   results without its passes over every object and its sort of every dynamic body);
+// - the facing a body's motion over a step gives depends on its facing, its turn rate
+//   and the step alone: worked out once for the motion's prediction, it serves again
+//   when the body is moved at the end of the step (and later) while those stay the same.
 ATTRIBUTE_ALIGNED16(class) LeanDynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   BT_DECLARE_ALIGNED_ALLOCATOR();
@@ -49,6 +52,7 @@ ATTRIBUTE_ALIGNED16(class) LeanDynamicsWorld final : public btDiscreteDynamicsWo
   void saveKinematicState(btScalar timeStep) override;
   void updateActivationState(btScalar timeStep) override;
   void calculateSimulationIslands() override;
+  void integrateTransforms(btScalar timeStep) override;
 
  private:
   // The turn rate saved for a kinematic body that kept its facing over a step, by
@@ -60,11 +64,24 @@ ATTRIBUTE_ALIGNED16(class) LeanDynamicsWorld final : public btDiscreteDynamicsWo
     bool known = false;
   };
 
+  // The facing a body's motion over a step gave last, and what it was worked out from.
+  struct Prediction {
+    const btRigidBody* body = nullptr;
+    btMatrix3x3 facing;
+    btVector3 turn;
+    btScalar step = 0;
+    btMatrix3x3 predicted;
+  };
+
   void SaveKinematicMove(btRigidBody& body, btScalar timeStep);
+  // Bullet's predictIntegratedTransform for the movable body at `index`.
+  void Predict(int index, btRigidBody& body, btScalar timeStep, btTransform& predicted);
 
   // By world array index; an entry serves any body found there with its facing and step.
   std::vector<StillTurn> m_StillTurns;
+  std::vector<Prediction> m_Predictions;  // by index among the movable bodies
   SimulationIslands m_Islands;
+  bool m_Continuous = false;    // some body has a motion threshold in this step
   bool m_IslandsFound = false;  // by m_Islands in this step (no joints, islands split)
   bool m_StillKinematicBodiesSleep = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/physics/SimulationIslands.h"
 
 #include <numeric>
+#include <typeinfo>
 
 namespace engine {
 
@@ -30,6 +31,32 @@ struct ByIslandAndBodies {
     return a->getBody1()->getBroadphaseHandle()->m_uniqueId < b->getBody1()->getBroadphaseHandle()->m_uniqueId;
   }
 };
+
+// What Bullet's sequential impulse solver makes of a body that no manifold of its batch
+// touches, in its own arithmetic: the body keeps its place (put back as it was) and its
+// velocities take the step's forces (its deltas of zero added first, turning -0 to +0).
+void SolveUntouched(btCollisionObject& object, const btContactSolverInfo& info) {
+  btRigidBody* body = btRigidBody::upcast(&object);
+  if (body == nullptr || body->getInvMass() == btScalar(0)) return;  // the solver's fixed body: left alone
+  const btScalar step = info.m_timeStep;
+  btVector3 linear = body->getLinearVelocity();
+  btVector3 angular = body->getAngularVelocity();
+  const btVector3 none(0, 0, 0);
+  linear += none;
+  angular += none;
+  const btVector3 force = body->getTotalForce() * body->getInvMass() * step;
+  btVector3 torque = body->getTotalTorque() * body->getInvInertiaTensorWorld() * step;
+  const int flags = body->getFlags();
+  if ((flags & BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT) != 0) {
+    torque -= body->computeGyroscopicForceExplicit(info.m_maxGyroscopicForce) * body->getInvInertiaTensorWorld() * step;
+  }
+  if ((flags & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD) != 0) torque += body->computeGyroscopicImpulseImplicit_World(step);
+  if ((flags & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY) != 0) torque += body->computeGyroscopicImpulseImplicit_Body(step);
+  body->setLinearVelocity(linear + force);
+  body->setAngularVelocity(angular + torque);
+  if (info.m_splitImpulse) body->setWorldTransform(btTransform(body->getWorldTransform()));
+  body->setCompanionId(-1);
+}
 
 }  // namespace
 
@@ -154,8 +181,11 @@ void SimulationIslands::Solve(btCollisionWorld& world, btConstraintSolver& solve
   }
 
   // Awake islands are solved in batches, as Bullet's island callback gathers them: an
-  // island at a time up to the batch size, or each island alone.
+  // island at a time up to the batch size, or each island alone. Bullet's own solver
+  // works on each body apart and on the manifolds in their order, so an island without
+  // manifolds is spared it, and the bodies of a batch may come in another order.
   const int batchSize = info.m_minimumSolverBatchSize;
+  const bool sequential = typeid(solver) == typeid(btSequentialImpulseConstraintSolver);
   m_BatchBodies.clear();
   m_BatchManifolds.clear();
   const int sorted = m_Manifolds.size();
@@ -168,7 +198,9 @@ void SimulationIslands::Solve(btCollisionWorld& world, btConstraintSolver& solve
     while (manifoldsEnd < sorted && IslandOf(m_Manifolds[manifoldsEnd]) == static_cast<int>(island)) ++manifoldsEnd;
     if (m_Flags[island] != 0) {
       btPersistentManifold** manifolds = manifoldsEnd > manifold ? &m_Manifolds[manifold] : nullptr;
-      if (batchSize <= 1) {
+      if (manifolds == nullptr && sequential) {
+        for (int body = first; body < last; ++body) SolveUntouched(*m_ByIsland[static_cast<size_t>(body)], info);
+      } else if (batchSize <= 1) {
         solver.solveGroup(&m_ByIsland[static_cast<size_t>(first)], last - first, manifolds, manifoldsEnd - manifold, nullptr,
                           0, info, drawer, &dispatcher);
       } else {
@@ -179,12 +211,12 @@ void SimulationIslands::Solve(btCollisionWorld& world, btConstraintSolver& solve
     }
     manifold = manifoldsEnd;
   }
-  // Bullet hands the solver the last batch even when it is empty.
   SolveBatch(world, solver, info, drawer);
 }
 
 void SimulationIslands::SolveBatch(btCollisionWorld& world, btConstraintSolver& solver, btContactSolverInfo& info,
                                    btIDebugDraw* drawer) {
+  if (m_BatchBodies.empty() && m_BatchManifolds.empty()) return;  // Bullet's call with nothing changes nothing
   solver.solveGroup(m_BatchBodies.empty() ? nullptr : m_BatchBodies.data(), static_cast<int>(m_BatchBodies.size()),
                     m_BatchManifolds.empty() ? nullptr : m_BatchManifolds.data(), static_cast<int>(m_BatchManifolds.size()),
                     nullptr, 0, info, drawer, world.getDispatcher());

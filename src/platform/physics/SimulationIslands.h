@@ -13,8 +13,10 @@ namespace engine {
 // same order. Bullet's island manager does this in several passes over every object
 // and sorts all of the dynamic bodies at every step; here the objects are walked once
 // and only the few manifolds are sorted (with Bullet's own sort, so that manifolds of
-// one island keep Bullet's order). Within a batch the bodies may come in another order:
-// the solver works on each body apart, and on the manifolds in their order.
+// one island keep Bullet's order). Bullet's own sequential impulse solver works on each
+// body apart and on the manifolds in their order, so with it the bodies of a batch may
+// come in another order, an awake island without manifolds gets the solver's result
+// for it without the solver, and an empty batch is not handed to the solver.
 class SimulationIslands {
  public:
   // As Bullet's calculateSimulationIslands without joints: numbers the dynamic bodies,

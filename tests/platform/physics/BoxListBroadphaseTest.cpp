@@ -139,8 +139,8 @@ TEST_F(BoxListBroadphaseTest, ADestroyedProxysPairsGoAndItsMemoryServesANewOne) 
   EXPECT_EQ(Search(), (Pairs{PairOf(a, e), PairOf(a, d), PairOf(d, e)}));
 }
 
-// Bodies wandering about, a few or many of them moved between searches (each box tested
-// against all, or one sweep): the cache holds exactly the pairs whose boxes meet.
+// Bodies wandering about, a few or many of them moved between searches, passing each
+// other along x: the cache holds exactly the pairs whose boxes meet.
 class WanderingBoxesTest : public BoxListBroadphaseTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(WanderingBoxesTest, TheCacheHoldsEveryPairOfMeetingBoxesAndNoOther) {

@@ -308,7 +308,10 @@ TEST_P(LeanWorldIslands, PilesSleepWakeAndSolveAsInBulletsOwnWorld) {
     trigger.setFlags(trigger.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     trigger.setGravity(btVector3(0, 0, 0));
     scene->Add(new btBoxShape(btVector3(btScalar(0.3), btScalar(0.6), btScalar(0.3))), 0, btVector3(8, btScalar(0.6), -3), true);
-    scene->Add(new btCapsuleShape(btScalar(0.3), 1), 1, btVector3(-12, 1, -6));
+    // Alone in the air, with velocities of -0 and a torque: the solver's arithmetic.
+    btRigidBody& capsule = scene->Add(new btCapsuleShape(btScalar(0.3), 1), btScalar(0.7), btVector3(-12, 3, -6));
+    capsule.setLinearVelocity(btVector3(btScalar(-0.0), 0, btScalar(-0.0)));
+    capsule.setAngularVelocity(btVector3(btScalar(-0.0), btScalar(-0.0), btScalar(-0.0)));
   }
   const size_t kinematic = 15;
   const size_t taken = 5;
@@ -326,6 +329,7 @@ TEST_P(LeanWorldIslands, PilesSleepWakeAndSolveAsInBulletsOwnWorld) {
         box.setWorldTransform(transform);
         box.activate(true);
       }
+      if (step >= 10 && step < 20) scene->bodies[16]->applyTorque(btVector3(btScalar(0.3), btScalar(0.1), btScalar(-0.2)));
       if (step == 150) scene->world->removeRigidBody(scene->bodies[taken].get());
       if (step == 200) {
         btRigidBody& crate = *scene->bodies[taken];
