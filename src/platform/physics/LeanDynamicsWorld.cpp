@@ -4,8 +4,6 @@
 
 #include <cstring>
 
-#include "platform/physics/ShapeBounds.h"
-
 namespace engine {
 
 void LeanDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
@@ -191,14 +189,14 @@ void LeanDynamicsWorld::updateAabbs() {
     const btCollisionShape& shape = *object.getCollisionShape();
     btVector3 low;
     btVector3 high;
-    ShapeBounds(shape, object.getWorldTransform(), low, high);
+    shape.getAabb(object.getWorldTransform(), low, high);
     low -= threshold;
     high += threshold;
     if (getDispatchInfo().m_useContinuous && object.getInternalType() == btCollisionObject::CO_RIGID_BODY &&
         !object.isStaticOrKinematicObject() && !(object.getInterpolationWorldTransform() == object.getWorldTransform())) {
       btVector3 sweptLow;
       btVector3 sweptHigh;
-      ShapeBounds(shape, object.getInterpolationWorldTransform(), sweptLow, sweptHigh);
+      shape.getAabb(object.getInterpolationWorldTransform(), sweptLow, sweptHigh);
       sweptLow -= threshold;
       sweptHigh += threshold;
       low.setMin(sweptLow);
