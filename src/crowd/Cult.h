@@ -237,6 +237,8 @@ class Cult final : public engine::Component {
     engine::Vec3 facedTo{0.0f};
     engine::Quat facing{1.0f, 0.0f, 0.0f, 0.0f};
     bool faced = false;
+    // The body of the member last moved from here, while it lives.
+    engine::Ref<engine::Rigidbody> body;
   };
   std::vector<SnappedSlot> m_SnappedSlots;
   // The indexes of the trainer's animator's flags; looked up again for another

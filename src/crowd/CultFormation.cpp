@@ -122,7 +122,13 @@ void Cult::KeepFormation(float dt) {
     // would move its body, waking it and its neighbours, and a standing crowd
     // could never come to rest.
     if (!walks && std::abs(glm::dot(facing, node.Rotation())) >= kSameFacing) continue;
-    engine::Rigidbody* body = node.GetComponent<engine::Rigidbody>();
+    // The member's body as GetComponent finds it: the first live one on its object,
+    // which stays first while it lives (components are only ever appended).
+    engine::Rigidbody* body = kept.body.Get();
+    if (!body || &body->Owner() != &node) {
+      body = node.GetComponent<engine::Rigidbody>();
+      kept.body = body;
+    }
     engine::Vec3 next = p;
     if (walks) {
       const float t = std::clamp(d <= clampDistance ? nearFactor : farFactor, 0.0f, 1.0f);

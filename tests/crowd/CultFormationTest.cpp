@@ -6,6 +6,7 @@
 #include "platform/content/AssetLoader.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace {
 
@@ -101,6 +102,37 @@ INSTANTIATE_TEST_SUITE_P(Factors, CultFormationStepTest,
                                            StepCase{"JustOutsideTheDeadZoneWalks", 1.1f, 0.5f, 0.25f, 3.0f, 0.5f},
                                            StepCase{"InsideTheDeadZoneStands", 0.9f, 0.5f, 0.25f, 3.0f, 0.0f}),
                          [](const ::testing::TestParamInfo<StepCase>& p) { return std::string(p.param.name); });
+
+// A member's body may go and another come: each step moves the member by the
+// body it has then (stopping whatever speed the body had), and without one by its
+// object; one step's length nearer its slot either way.
+TEST_F(CultFormationTest, AMemberWalksByWhicheverBodyItHasThen) {
+  StartCrowdBattle();
+  zurlings::Zurling& member = Member(0);
+  engine::GameObject& node = member.Owner();
+  const engine::Vec3 start = FollowPoint(0) - engine::Vec3(0.0f, 0.0f, 5.0f);  // straight behind, alone
+  node.SetPosition(start);
+  Steps(1);
+  const float step = engine::FlatDistance(node.Position(), start);
+  ASSERT_GT(step, 0.0f);
+  auto expectOneStepNearer = [&](const char* body) {
+    // A shove sideways that only a stop before the move undoes.
+    if (engine::Rigidbody* rigidbody = node.GetComponent<engine::Rigidbody>())
+      rigidbody->SetVelocity(engine::Vec3(3.0f, 0.0f, 0.0f));
+    const engine::Vec3 before = node.Position();
+    const float away = engine::FlatDistance(before, FollowPoint(0));
+    Steps(1);
+    EXPECT_NEAR(engine::FlatDistance(node.Position(), before), step, 2e-3f) << body;
+    EXPECT_LT(engine::FlatDistance(node.Position(), FollowPoint(0)), away) << body;
+  };
+  expectOneStepNearer("its first body");
+  Scene().DestroyImmediate(node.GetComponent<engine::Rigidbody>());
+  ASSERT_EQ(node.GetComponent<engine::Rigidbody>(), nullptr);
+  expectOneStepNearer("no body");
+  node.AddComponent<engine::Rigidbody>();
+  expectOneStepNearer("a new body");
+  expectOneStepNearer("the new body again");
+}
 
 // Wherever a member stands around its slot (straight behind, ahead, to either side,
 // on the diagonals), one pass turns it about the vertical to face the slot.

@@ -249,21 +249,6 @@ bool NavMesh::SearchedPathStart(glm::vec3 point, glm::vec3& start, NavPolyRef& p
   return true;
 }
 
-bool NavMesh::PathStart(glm::vec3 point, glm::vec3& start, NavStartHint& hint) const {
-  if (hint.m_Stamp == m_SparedStamp && hint.m_Stamp != 0 && IsFinite(point)) {
-    const double dx = static_cast<double>(point.x) - hint.m_X;
-    const double dz = static_cast<double>(point.z) - hint.m_Z;
-    // Still well inside the hint's polygon, which is level: the spared search's answer
-    // for that guess is the point at that level, unless the point is beyond the climb.
-    if (dx * dx + dz * dz < hint.m_Reach2 &&
-        !(std::fabs(point.y - hint.m_Level) - m_SparedTile->header->walkableClimb > 0.0f)) {
-      start = glm::vec3(point.x, hint.m_Level, point.z);
-      return true;
-    }
-  }
-  return MeasuredPathStart(point, start, hint);
-}
-
 bool NavMesh::MeasuredPathStart(glm::vec3 point, glm::vec3& start, NavStartHint& hint) const {
   hint.m_Stamp = 0;
   float nearest[3];
@@ -284,6 +269,7 @@ bool NavMesh::MeasuredPathStart(glm::vec3 point, glm::vec3& start, NavStartHint&
       hint.m_Z = z;
       hint.m_Reach2 = reach * reach;
       hint.m_Level = level;
+      hint.m_Climb = m_SparedTile->header->walkableClimb;
     }
     return true;
   }

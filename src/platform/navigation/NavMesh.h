@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -147,5 +148,20 @@ class NavMesh {
   // holds while it carries this stamp.
   std::uint64_t m_SparedStamp = 0;
 };
+
+// Inline: asked for every follow point of a walking crowd every physics step.
+inline bool NavMesh::PathStart(glm::vec3 point, glm::vec3& start, NavStartHint& hint) const {
+  const double dx = static_cast<double>(point.x) - hint.m_X;
+  const double dz = static_cast<double>(point.z) - hint.m_Z;
+  // Still well inside the hint's polygon, which is level: the spared search's answer
+  // for that guess is the point at that level, unless the point is beyond the climb.
+  // A coordinate that is not finite fails one of the tests and goes to the measure.
+  if (hint.m_Stamp == m_SparedStamp && hint.m_Stamp != 0 && dx * dx + dz * dz < hint.m_Reach2 &&
+      std::fabs(point.y - hint.m_Level) - hint.m_Climb <= 0.0f) {
+    start = glm::vec3(point.x, hint.m_Level, point.z);
+    return true;
+  }
+  return MeasuredPathStart(point, start, hint);
+}
 
 }  // namespace engine

@@ -28,12 +28,13 @@ class NavStartHint {
   NavPolyRef m_Poly = 0;
   // While m_Stamp is the measuring mesh's spared stamp (0: no reach): a point whose
   // (x, z) lies less than the square root of m_Reach2 from (m_X, m_Z) lies well inside
-  // m_Poly, whose height everywhere is m_Level.
+  // m_Poly, whose height everywhere is m_Level; m_Climb is that mesh's climb.
   std::uint64_t m_Stamp = 0;
   double m_X = 0.0;
   double m_Z = 0.0;
   double m_Reach2 = 0.0;
   float m_Level = 0.0f;
+  float m_Climb = 0.0f;
 };
 
 }  // namespace engine
