@@ -24,11 +24,11 @@ void ExpectSameSize(const btConvexInternalShape& resized, const btConvexInternal
   const btVector3& r = resized.getImplicitShapeDimensions();
   const btVector3& m = made.getImplicitShapeDimensions();
   for (int axis = 0; axis < 3; ++axis) {
-    EXPECT_EQ(Bits(r[axis]), Bits(m[axis])) << "axis " << axis << " of box " << size.x << " " << size.y << " "
+    EXPECT_EQ(Bits(r[axis]), Bits(m[axis])) << "axis " << axis << " at scale " << size.x << " " << size.y << " "
                                             << size.z;
   }
   EXPECT_EQ(Bits(resized.getMargin()), Bits(made.getMargin()))
-      << "margin of box " << size.x << " " << size.y << " " << size.z;
+      << "margin at scale " << size.x << " " << size.y << " " << size.z;
 }
 
 TEST(ColliderShapeBuilder, ABoxResizedHoldsTheSizeOfOneMadeAtThatSizeToTheBit) {
