@@ -20,15 +20,15 @@ uint32_t Bits(float value) {
   return bits;
 }
 
-void ExpectSameSize(const btConvexInternalShape& resized, const btConvexInternalShape& made, glm::vec3 size) {
+void ExpectSameSize(const btConvexInternalShape& resized, const btConvexInternalShape& made, glm::vec3 scale) {
   const btVector3& r = resized.getImplicitShapeDimensions();
   const btVector3& m = made.getImplicitShapeDimensions();
   for (int axis = 0; axis < 3; ++axis) {
-    EXPECT_EQ(Bits(r[axis]), Bits(m[axis])) << "axis " << axis << " at scale " << size.x << " " << size.y << " "
-                                            << size.z;
+    EXPECT_EQ(Bits(r[axis]), Bits(m[axis])) << "axis " << axis << " at scale " << scale.x << " " << scale.y << " "
+                                            << scale.z;
   }
   EXPECT_EQ(Bits(resized.getMargin()), Bits(made.getMargin()))
-      << "margin at scale " << size.x << " " << size.y << " " << size.z;
+      << "margin at scale " << scale.x << " " << scale.y << " " << scale.z;
 }
 
 TEST(ColliderShapeBuilder, ABoxResizedHoldsTheSizeOfOneMadeAtThatSizeToTheBit) {
