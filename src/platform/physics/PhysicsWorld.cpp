@@ -188,9 +188,6 @@ struct PhysicsWorld::State {
     const btAlignedObjectArray<btRigidBody*>& movable = world.getNonStaticRigidBodies();
     for (int i = 0; i < movable.size(); ++i) {
       btRigidBody* other = movable[i];
-      // Most are walkers placed this frame: telling that waking one changes nothing is
-      // cheaper than looking its box up.
-      if (WakingChangesNothing(*other)) continue;
       if (Overlap(BoxOf(*other), box) && other != &body) other->activate(true);
     }
   }
