@@ -18,6 +18,9 @@
 #include "platform/DataDirectory.h"
 #include "platform/TempDirectory.h"
 #include "platform/store/SqliteKeyValueStore.h"
+#include "platform/ui/RectNode.h"
+#include "platform/ui/Button.h"
+#include "platform/core/Input.h"
 
 namespace {
 
@@ -63,6 +66,51 @@ TEST_F(AutoplayRun, PlaysLevelsThroughTheInputPathAndKeepsTheBoard) {
     EXPECT_EQ(Stored(n), kind.first ? std::make_pair(kind.first - 1, kind.second - 1) : std::make_pair(-1, -1));
   }
   EXPECT_GT(onBoard, 0) << "the player bought and kept Zurlings";
+}
+
+// The player keeps the scene's buttons between decisions while no component comes, goes
+// or changes state: a button shown after the player first looked, one renamed meanwhile
+// and one gone are all seen by the next decision, as a fresh look at the scene would.
+TEST_F(AutoplayRun, ButtonsShownRenamedOrGoneBetweenDecisionsAreSeenAtTheNextOne) {
+  LoadBoard({}, true);
+  zurlings::CoinSystem::Instance().SetCoins(0);  // nothing to buy, an empty board: no Battle either
+  std::ostringstream out;
+  Autoplay player(1, out);
+  engine::Input& input = App().GetInput();
+  engine::Button& battle = ButtonNamed("BattleButton");
+  const engine::PixelRect area = battle.Owner().GetComponent<engine::RectNode>()->ScreenRect();
+  const engine::Vec2 centre = (area.min + area.max) * 0.5f;
+  // The frames played until the player presses at the button's centre; 0 for none in a second.
+  auto framesUntilPressed = [&] {
+    for (int frame = 1; frame <= 60; ++frame) {
+      input.BeginFrame();
+      player.Act(App(), kFrame);
+      const bool pressed = input.PointerDown() && input.PointerPosition() == centre;
+      App().Frame(kFrame);
+      if (pressed) return frame;
+    }
+    return 0;
+  };
+
+  battle.Owner().SetName("ContinueButton");  // a dialog's button, tapped whenever it shows
+  battle.Owner().SetActive(false);
+  EXPECT_EQ(framesUntilPressed(), 0);
+  battle.Owner().SetActive(true);
+  EXPECT_EQ(framesUntilPressed(), 1);
+  EXPECT_GT(framesUntilPressed(), 1) << "once more, after the pause that follows a touch";
+
+  // Renamed: no component changed, yet the name is read anew.
+  battle.Owner().SetName("Plain");
+  battle.Owner().SetActive(false);
+  battle.Owner().SetActive(true);  // the next decision takes the buttons afresh, this one named Plain
+  EXPECT_EQ(framesUntilPressed(), 0);
+  battle.Owner().SetName("ClaimButton");
+  EXPECT_EQ(framesUntilPressed(), 1);
+
+  // Gone: the next decisions read what is left and tap nothing.
+  framesUntilPressed();
+  Scene().DestroyImmediate(&battle.Owner());
+  EXPECT_EQ(framesUntilPressed(), 0);
 }
 
 // On a fresh store (the merge tutorial first) four levels, checked after each one:

@@ -34,14 +34,6 @@ constexpr std::string_view kDialogButtons[] = {"UnlockedContinue", "ClaimButton"
 // The board's button a decision looks for by name besides those.
 constexpr std::string_view kBattleButton = "BattleButton";
 
-// Whether a decision ever looks for a button of this name.
-bool Sought(std::string_view name) {
-  if (name == kBattleButton) return true;
-  for (std::string_view dialog : kDialogButtons)
-    if (name == dialog) return true;
-  return false;
-}
-
 const CardData* CardIn(const GridCell* cell) {
   const Zurling* z = cell ? cell->Zurling.Get() : nullptr;
   return z && z->ZurlingDataInfo() ? &z->ZurlingDataInfo()->CardInfo : nullptr;
@@ -214,11 +206,18 @@ void Autoplay::PrintSummary() const {
   m_Out << line << "\n" << std::flush;
 }
 
-std::optional<Autoplay::Gesture> Autoplay::Decide(engine::Scene& scene) {
+void Autoplay::TakeButtons(const engine::Scene& scene) {
+  engine::GameObject* root = scene.Roots().empty() ? nullptr : scene.Roots().front().get();
+  if (&scene == m_ButtonsScene && root == m_ButtonsRoot.Get() && scene.ComponentChanges() == m_ButtonsChanges) return;
+  m_ButtonsScene = &scene;
+  m_ButtonsRoot = root;
+  m_ButtonsChanges = scene.ComponentChanges();
   m_Buttons.clear();
-  scene.ForEachObjectOfType<engine::Button>([&](engine::Button& b) {
-    if (Sought(b.Owner().Name())) m_Buttons.push_back(&b);
-  });
+  scene.ForEachObjectOfType<engine::Button>([&](engine::Button& b) { m_Buttons.push_back(&b); });
+}
+
+std::optional<Autoplay::Gesture> Autoplay::Decide(engine::Scene& scene) {
+  TakeButtons(scene);
   for (std::string_view name : kDialogButtons)
     if (auto tap = TapNamed(scene, name)) return tap;
   Merging* board = Merging::Instance();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 namespace engine {
 class Application;
 class Button;
+class GameObject;
 class Scene;
 }  // namespace engine
 
@@ -73,12 +75,13 @@ class Autoplay {
   // The next touch, or none when there is nothing to do right now.
   std::optional<Gesture> Decide(engine::Scene& scene);
   std::optional<Gesture> PlayBoard(engine::Scene& scene, Merging& board);
+  // Brings m_Buttons up to date with the scene.
+  void TakeButtons(const engine::Scene& scene);
   // A tap on the button's centre, when it is active, interactable and on top there.
   std::optional<Gesture> Tap(engine::Scene& scene, const engine::Button* button) const;
-  // A tap on the first of m_Buttons of that name that Tap accepts (a name m_Buttons keeps).
+  // A tap on the first of m_Buttons of that name that Tap accepts.
   std::optional<Gesture> TapNamed(engine::Scene& scene, std::string_view name) const;
-  // The first of m_Buttons of that name that is active and enabled; none when none is
-  // (a name m_Buttons keeps).
+  // The first of m_Buttons of that name that is active and enabled; none when none is.
   const engine::Button* ShownButton(std::string_view name) const;
   // Drags the Zurling of cell from over cell onto.
   std::optional<Gesture> Drag(engine::Scene& scene, Merging& board, int from, int onto) const;
@@ -99,11 +102,17 @@ class Autoplay {
   bool m_Stuck = false;
   LevelReport m_Current;
   std::vector<LevelReport> m_Reports;
-  // The scene's active buttons of the names a decision looks for (the dialogs' and
-  // Battle), in the scene's order, taken afresh at the start of each Decide and read by
-  // every button search of that decision (a decision only reads the scene); kept
-  // between decisions only so that taking them does not allocate.
+  // The scene's active and enabled buttons, in the scene's order, read by every button
+  // search of a decision (a decision only reads the scene). Taken afresh only when the
+  // scene is another one (m_ButtonsScene, m_ButtonsRoot) or its components changed
+  // (m_ButtonsChanges, Scene::ComponentChanges): otherwise the scene would list the
+  // same buttons, in the same order. Names are read at each search.
   std::vector<engine::Button*> m_Buttons;
+  const engine::Scene* m_ButtonsScene = nullptr;
+  // The scene's first root when taken: a new scene can be made in the memory of the
+  // last one, and its objects are not the last one's.
+  engine::Ref<engine::GameObject> m_ButtonsRoot;
+  uint64_t m_ButtonsChanges = 0;
 };
 
 }  // namespace zurlings

@@ -83,6 +83,10 @@ class Scene {
       assert(m_ComponentChanges == changes && "components changed during ForEachObjectOfType");
     });
   }
+  // Grows whenever a component comes, goes, or may have become or stopped being active
+  // and enabled: while it holds still, FindObjectsOfType and ForEachObjectOfType list
+  // the same components in the same order.
+  uint64_t ComponentChanges() const { return m_ComponentChanges; }
   template <class T>
   T* FindObjectOfType() const {
     Component* found = m_Index.FirstActive(m_Index.GroupsOf(detail::QuerySlotOf<T>(), &IsA<T>));

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <stdexcept>
@@ -310,8 +311,7 @@ void PhysicsSystem::SyncMovedTransforms(bool bodyMoves) {
           m_PlacedInStep.push_back(index);
         } else if (bodyMoves && CarriedTrigger(index)) {
           // The world moves it at the start of the step, as a kinematic collider.
-          m_World.MovePosition(slot.id, position);
-          m_World.MoveRotation(slot.id, rotation);
+          m_World.Move(slot.id, position, rotation);
           m_PlacedInStep.push_back(index);
         } else {
           m_World.SetTransform(slot.id, position, rotation);
@@ -380,15 +380,19 @@ void PhysicsSystem::PullBodies() {
   // body awake after the step is taken once, as swept). A body under another one's
   // object is read after it, so that its object ends where the simulation left it
   // rather than carried on by the move of the one above (the rest in the order of
-  // their slots).
-  m_Pulls.clear();
+  // their slots). Each is marked by a bit in the row of its depth, so that reading the
+  // rows in turn takes them in that order, each once, without a sort.
+  //
   // An object's depth changes only when it or one above it gets a new parent. That
   // refreshes the activation of the object moved and of all below it, which moves the
   // scene's count of component changes at least once for the collider's object
   // (it is active, and the collider is one of its components): so while the
   // count stands, a depth counted at it stands too.
   const uint64_t changes = ComponentChanges();
-  const auto pull = [this, changes](uint32_t index) {
+  const size_t words = (m_Slots.size() + 63) / 64;
+  uint32_t deepest = 0;
+  bool marked = false;
+  const auto mark = [&](uint32_t index) {
     SlotRest& rest = m_SlotRests[index];
     if (rest.depthChanges != changes) {
       uint32_t depth = 0;
@@ -396,36 +400,47 @@ void PhysicsSystem::PullBodies() {
       rest.depth = depth;
       rest.depthChanges = changes;
     }
-    m_Pulls.push_back(uint64_t{rest.depth} << 32 | index);
+    const size_t row = size_t{rest.depth} * words;
+    if (m_PullMarks.size() < row + words) m_PullMarks.resize(row + words, 0);
+    m_PullMarks[row + index / 64] |= uint64_t{1} << (index % 64);
+    deepest = std::max(deepest, rest.depth);
+    marked = true;
   };
   for (uint64_t userData : m_World.AwakeBodies())
-    if (Resolve(userData) && !m_SlotRests[SlotIndex(userData)].sweeping) pull(SlotIndex(userData));
+    if (Resolve(userData) && !m_SlotRests[SlotIndex(userData)].sweeping) mark(SlotIndex(userData));
   for (uint32_t index : m_Swept)
-    if (m_Slots[index].collider) pull(index);
+    if (m_Slots[index].collider) mark(index);
   m_Swept.clear();
-  std::sort(m_Pulls.begin(), m_Pulls.end());
-  m_Pulls.erase(std::unique(m_Pulls.begin(), m_Pulls.end()), m_Pulls.end());
-  for (uint64_t key : m_Pulls) {
-    const auto index = static_cast<uint32_t>(key & 0xffffffffu);
-    SlotRest& slot = m_SlotRests[index];
-    if (!m_Slots[index].collider || !slot.lead) continue;
-    // Not swept, it is awake after the step (as the world lists it): only a kinematic one stayed put.
-    if (!slot.sweeping && slot.body->IsKinematic()) continue;
-    slot.sweeping = false;
-    const auto transform = m_World.GetTransform(slot.id);
-    if (!transform) continue;
-    GameObject& object = *m_Slots[index].object;
-    // Queued since the sync, the object was carried by the read-back of a body
-    // above it: it goes back even where the step left its own body as it was.
-    if (!object.m_MoveQueued && transform->position == slot.position && transform->rotation == slot.rotation)
-      continue;
-    object.SetPositionAndRotation(transform->position, transform->rotation);
-    // Read back: the object's own arithmetic decides what "unmoved" means next step.
-    slot.position = object.Position();
-    slot.rotation = object.Rotation();
-    // Its one collider is now where the object is: nothing for the next sync to do.
-    if (slot.alone && object.LossyScale() == slot.scale) object.m_MoveQueued = false;
+  if (!marked) return;
+  // Every bit is cleared as it is read, so the marks are all clear again between steps
+  // (whatever the count of slots by then).
+  for (uint32_t depth = 0; depth <= deepest; ++depth) {
+    uint64_t* const row = m_PullMarks.data() + size_t{depth} * words;
+    for (size_t word = 0; word < words; ++word) {
+      for (uint64_t bits = std::exchange(row[word], 0); bits != 0; bits &= bits - 1)
+        ReadBack(static_cast<uint32_t>(word * 64 + static_cast<size_t>(std::countr_zero(bits))));
+    }
   }
+}
+
+void PhysicsSystem::ReadBack(uint32_t index) {
+  SlotRest& slot = m_SlotRests[index];
+  if (!m_Slots[index].collider || !slot.lead) return;
+  // Not swept, it is awake after the step (as the world lists it): only a kinematic one stayed put.
+  if (!slot.sweeping && slot.body->IsKinematic()) return;
+  slot.sweeping = false;
+  const auto transform = m_World.GetTransform(slot.id);
+  if (!transform) return;
+  GameObject& object = *m_Slots[index].object;
+  // Queued since the sync, the object was carried by the read-back of a body
+  // above it: it goes back even where the step left its own body as it was.
+  if (!object.m_MoveQueued && transform->position == slot.position && transform->rotation == slot.rotation) return;
+  object.SetPositionAndRotation(transform->position, transform->rotation);
+  // Read back: the object's own arithmetic decides what "unmoved" means next step.
+  slot.position = object.Position();
+  slot.rotation = object.Rotation();
+  // Its one collider is now where the object is: nothing for the next sync to do.
+  if (slot.alone && object.LossyScale() == slot.scale) object.m_MoveQueued = false;
 }
 
 void PhysicsSystem::CarryContactsBefore(const ContactEvent& event) {

@@ -202,6 +202,8 @@ class PhysicsSystem final : public SceneSystem {
   // kinematic collider (no teleport, no wake query) when its object moved.
   bool CarriedTrigger(uint32_t index) const;
   void PullBodies();
+  // Puts the slot's body's object where the step left the body, if the slot leads a body the step moved.
+  void ReadBack(uint32_t index);
   void DeliverEvents();
   // Moves the still-current contacts that come before the event into the new list.
   void CarryContactsBefore(const ContactEvent& event);
@@ -267,7 +269,9 @@ class PhysicsSystem final : public SceneSystem {
   std::unordered_map<const GameObject*, uint32_t> m_FirstSlotOf;
   std::vector<Ref<GameObject>> m_Moved;  // reused: the scene's moved objects of this step
   std::vector<Ref<Collider>> m_Shrunk;   // reused: colliders whose new scale left no volume
-  std::vector<uint64_t> m_Pulls;         // reused: the slots PullBodies looks at, as depth << 32 | slot, ascending
+  // Reused: the slots PullBodies reads back, a bit per slot in a row per depth below the
+  // scene root (rows of m_Slots.size() / 64 words, rounded up); all clear between steps.
+  std::vector<uint64_t> m_PullMarks;
   std::vector<uint32_t> m_Swept;         // reused: the slots whose bodies sweep in this step
   std::vector<uint32_t> m_PlacedInStep;  // reused: the slots the world places at the start of the step
   // Bodies with a MovePosition / MoveRotation pending (kept while they have no collider).

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
@@ -205,6 +206,51 @@ TEST_F(PhysicsTransformSync, BodyReparentedUnderAnotherBodyEndsWhereTheSimulatio
   EXPECT_NEAR(parent->Position().x, -5.0f, 1e-4f);
   EXPECT_NEAR(child->Position().x, childAt.x + 1.0f * kStep, 1e-4f);
   EXPECT_NEAR(child->Position().z, 10.0f, 1e-4f);
+}
+
+// Three bodies nested in one another, the deepest in the world's first record and
+// the two above it far behind, past many other colliders (and more join between
+// steps): each is read back after the ones above it, so each ends where the
+// simulation left it, step after step.
+TEST_F(PhysicsTransformSync, NestedBodiesFarApartInTheRecordsEachEndWhereTheSimulationLeftThem) {
+  Physics().World().SetGravity(Vec3(0.0f));
+  const auto sphereBody = [this](const char* name, Vec3 position) {
+    GameObject* o = app.Scene().CreateObject(name);
+    o->SetPosition(position);
+    o->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+    return std::pair{o, o->AddComponent<engine::Rigidbody>()};
+  };
+  const auto fillers = [this](int count, float z) {
+    for (int i = 0; i < count; ++i) BoxAt("filler", Vec3(static_cast<float>(i) * 3.0f, 0, z));
+  };
+  auto [low, lowBody] = sphereBody("low", Vec3(0, 0, 10));
+  fillers(70, -100.0f);
+  auto [top, topBody] = sphereBody("top", Vec3(0, 0, 0));
+  auto [middle, middleBody] = sphereBody("middle", Vec3(0, 0, 20));
+  middle->SetParent(top, true);
+  low->SetParent(middle, true);
+  app.Frames(1, kStep);
+  lowBody->SetVelocity(Vec3(1, 0, 0));
+  middleBody->SetVelocity(Vec3(0, 1, 0));
+  topBody->MovePosition(Vec3(-5, 0, 0));
+  app.Frames(1, kStep);
+  EXPECT_NEAR(top->Position().x, -5.0f, 1e-4f);
+  EXPECT_NEAR(middle->Position().x, 0.0f, 1e-4f);
+  EXPECT_NEAR(middle->Position().y, 1.0f * kStep, 1e-4f);
+  EXPECT_NEAR(low->Position().x, 1.0f * kStep, 1e-4f);
+  EXPECT_NEAR(low->Position().y, 0.0f, 1e-4f);
+  EXPECT_NEAR(low->Position().z, 10.0f, 1e-4f);
+  fillers(70, -200.0f);
+  for (int step = 2; step <= 4; ++step) {
+    topBody->MovePosition(Vec3(-5.0f - static_cast<float>(step), 0, 0));
+    app.Frames(1, kStep);
+    SCOPED_TRACE(step);
+    EXPECT_NEAR(top->Position().x, -5.0f - static_cast<float>(step), 1e-4f);
+    EXPECT_NEAR(middle->Position().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(middle->Position().y, static_cast<float>(step) * kStep, 1e-4f);
+    EXPECT_NEAR(low->Position().x, static_cast<float>(step) * kStep, 1e-4f);
+    EXPECT_NEAR(low->Position().y, 0.0f, 1e-4f);
+  }
 }
 
 // A body the step did not move (awake, but still to the last bit) under a body the
