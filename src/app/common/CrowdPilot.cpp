@@ -20,20 +20,22 @@ namespace zurlings {
 
 namespace {
 
+// A candidate found and its distance from where the search began, on the ground plane.
+struct Found {
+  engine::GameObject* object = nullptr;
+  float distance = std::numeric_limits<float>::max();
+};
+
 // The nearest of the scene's candidates of type T accepted by both wanted and open, on
 // the ground plane; none when none is. open, the dearer test, is asked only of a
 // candidate nearer than the best so far. Neither test may change the scene.
 template <class T, class F, class G>
-engine::GameObject* Nearest(engine::Scene& scene, engine::Vec3 from, F&& wanted, G&& open) {
-  engine::GameObject* best = nullptr;
-  float bestDistance = std::numeric_limits<float>::max();
+Found Nearest(engine::Scene& scene, engine::Vec3 from, F&& wanted, G&& open) {
+  Found best;
   scene.ForEachObjectOfType<T>([&](T& candidate) {
     if (!wanted(candidate)) return;
     const float d = engine::FlatDistance(from, candidate.Owner().Position());
-    if (d < bestDistance && open(candidate)) {
-      bestDistance = d;
-      best = &candidate.Owner();
-    }
+    if (d < best.distance && open(candidate)) best = {&candidate.Owner(), d};
   });
   return best;
 }
@@ -219,15 +221,16 @@ engine::GameObject* CrowdPilot::Target(engine::Scene& scene, const Cult& crowd, 
   const engine::Vec3 here = crowd.Owner().Position();
   const int carried = static_cast<int>(crowd.CollectedBalls().size());
   // A pick-up next to a rival that still stands cannot be had without that fight.
+  const float avoid = AvoidRadius(crowd);
   auto open = [&](const engine::Component& c) {
     if (GivenUp(c.Owner())) return false;
     for (const Cult* rival : rivals)
-      if (engine::FlatDistance(c.Owner().Position(), rival->Owner().Position()) < AvoidRadius(crowd)) return false;
+      if (engine::FlatDistance(c.Owner().Position(), rival->Owner().Position()) < avoid) return false;
     return true;
   };
   struct Choice {
     const char* heading;
-    engine::GameObject* target;
+    Found found;  // the distance from here, as the search measured it
   };
   // First the nearest of what makes the crowd stronger or richer: every stray it
   // catches fights along, the balls catch strays and the chests hold coins. Then the
@@ -241,12 +244,10 @@ engine::GameObject* CrowdPilot::Target(engine::Scene& scene, const Cult& crowd, 
   };
   const Choice* best = nullptr;
   for (const Choice& c : pickUps)
-    if (c.target && (!best || engine::FlatDistance(here, c.target->Position()) <
-                                  engine::FlatDistance(here, best->target->Position())))
-      best = &c;
+    if (c.found.object && (!best || c.found.distance < best->found.distance)) best = &c;
   if (best) {
     m_Heading = best->heading;
-    return best->target;
+    return best->found.object;
   }
   const Cult* weakest = nullptr;
   double weakestStrength = 0.0;

@@ -1,5 +1,8 @@
 #include "platform/core/Component.h"
 
+#include <atomic>
+#include <cstdint>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 
@@ -7,6 +10,12 @@ namespace engine {
 
 // The frame loop's pace depends on it (see the member list).
 static_assert(sizeof(Component) <= 56, "the engine's part of a component grew past 56 bytes");
+
+uint16_t detail::NewClassTag() {
+  static std::atomic<uint32_t> next{1};
+  const uint32_t tag = next.fetch_add(1, std::memory_order_relaxed);
+  return tag <= UINT16_MAX ? static_cast<uint16_t>(tag) : 0;
+}
 
 void Component::FixedUpdate() {}
 void Component::Update() {}

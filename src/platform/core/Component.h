@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/ComponentMemory.h"
 #include "platform/core/ComponentPhases.h"
@@ -15,6 +16,20 @@ namespace engine {
 class GameObject;
 class Scene;
 class Collider;
+class Component;
+
+namespace detail {
+// A number of its own for each component class made by MakeComponent, handed out the
+// first time the class is made (0: none; also once more than 65,535 classes asked), so
+// that GetComponent of a final class tells a component's class with one compare of
+// two numbers instead of comparing type names.
+uint16_t NewClassTag();
+template <class T>
+uint16_t ClassTagOf() {
+  static const uint16_t tag = NewClassTag();
+  return tag;
+}
+}  // namespace detail
 struct Collision;
 class ComponentType;
 struct TimerHandle;
@@ -108,6 +123,8 @@ class Component : public Referable {
   // Whether OnEnable ran last (so OnEnable / OnDisable always alternate).
   bool m_CallbacksEnabled : 1 = false;
   bool m_ActiveAndEnabled : 1 = false;
+  // detail::ClassTagOf its class when MakeComponent made it; 0: not known.
+  uint16_t m_ClassTag = 0;
 };
 
 // A new component of type T that knows which frame phases its class takes part in.
@@ -115,6 +132,7 @@ template <class T>
 std::unique_ptr<T> MakeComponent() {
   auto component = std::make_unique<T>();
   component->m_Phases = detail::PhasesOf<T>();
+  component->m_ClassTag = detail::ClassTagOf<std::remove_cv_t<T>>();
   return component;
 }
 

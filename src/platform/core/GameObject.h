@@ -158,11 +158,13 @@ class GameObject final : public Referable {
   GameObject(ObjectRegistry& registry, Scene* scene, std::string name);
 
   // The component as a T, or nullptr: what dynamic_cast answers. A final class has no
-  // subclasses, so comparing the component's own type is all the cast would find out,
-  // without the walk through the runtime's class hierarchy.
+  // subclasses, so comparing the component's own class is all the cast would find out,
+  // without the walk through the runtime's class hierarchy: by class tag where the
+  // component has one, else by type (whose names the runtime may have to compare).
   template <class T>
   static T* As(Component& c) {
     if constexpr (std::is_final_v<T> && requires(Component* p) { static_cast<T*>(p); }) {
+      if (c.m_ClassTag != 0) return c.m_ClassTag == detail::ClassTagOf<std::remove_cv_t<T>>() ? static_cast<T*>(&c) : nullptr;
       return typeid(c) == typeid(T) ? static_cast<T*>(&c) : nullptr;
     } else {
       return dynamic_cast<T*>(&c);

@@ -260,11 +260,11 @@ struct PhysicsWorld::State {
 
   // Gives the broadphase the bounds of a body just placed (its interpolation
   // transform set to its world transform), as btCollisionWorld::updateSingleAabb does.
-  // Returns the box its placement must wake (what its volume met before, when given,
-  // and what it meets now): the wake is the costliest part of moving a body. The shape's
+  // Widens `wake`, when given the box the body's volume had before, to what it meets now:
+  // the box its placement must wake, the costliest part of moving a body. The shape's
   // bounds are taken once for both, where Bullet's update alone would take them
   // twice for a dynamic body (once more for its sweep, the same bounds here).
-  std::optional<Bounds> PlaceInBroadphase(btRigidBody& body, std::optional<Bounds> before) {
+  void PlaceInBroadphase(btRigidBody& body, Bounds* wake) {
     const Bounds now = BoundsOf(body);
     const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     const btVector3 boundsLow = now.low - margin;
@@ -275,11 +275,10 @@ struct PhysicsWorld::State {
       world.updateSingleAabb(&body);  // Bullet's own handling of a body grown out of all bounds
     }
     if (!body.isStaticObject()) Wake(body);
-    if (before) {
-      before->low.setMin(now.low);
-      before->high.setMax(now.high);
+    if (wake != nullptr) {
+      wake->low.setMin(now.low);
+      wake->high.setMax(now.high);
     }
-    return before;
   }
 
   // Drops the contact points of the proxy's pairs, keeping the pairs: Bullet's
@@ -324,11 +323,12 @@ struct PhysicsWorld::State {
     // what it reaches, so that their contacts end or begin at the next step
     // rather than whenever Bullet's broadphase clean-up comes to them; none
     // needs waking when nothing moves.
-    std::optional<Bounds> before;
-    if (!(transform == body.getWorldTransform())) before = BoundsOf(body);
+    std::optional<Bounds> wake;
+    if (!(transform == body.getWorldTransform())) wake = BoundsOf(body);
     body.setWorldTransform(transform);
     body.setInterpolationWorldTransform(transform);  // a kinematic teleport implies no velocity
-    return PlaceInBroadphase(body, before);
+    PlaceInBroadphase(body, wake ? &*wake : nullptr);
+    return wake;
   }
 
   void ApplyPendingMoves() {
@@ -568,7 +568,8 @@ bool PhysicsWorld::Reshape(ColliderId id, const ColliderShape& shape, glm::vec3 
   // The pairs' contact points lie on the old surface: Bullet finds them anew
   // on the next step, so a pair that still touches goes on touching.
   state.CleanPairsOf(*body.getBroadphaseHandle());
-  const State::Bounds wake = *state.PlaceInBroadphase(body, before);
+  State::Bounds wake = before;
+  state.PlaceInBroadphase(body, &wake);
   state.WakeWithin(body, wake.low, wake.high);
   return true;
 }
