@@ -8,10 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <string>
 
-#include <unistd.h>
-
+#include "ScratchFolder.h"
 #include "app/common/GameSetup.h"
 #include "platform/content/AssetLoader.h"
 #include "platform/content/ContentError.h"
@@ -21,11 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder that shows the game's assets (by links) plus the file under test.
+// A folder that shows the game's assets (by links) plus the file under test. The
+// application goes before the folder does.
 struct FuzzAssets {
-  FuzzAssets() : root(fs::temp_directory_path() / ("zurlings-fuzz-" + std::to_string(::getpid()))) {
-    fs::remove_all(root);
-    fs::create_directories(root);
+  FuzzAssets() : folder("zurlings-fuzz"), root(folder.Path()) {
     for (const auto& entry : fs::directory_iterator(ZURLINGS_ASSET_DIR))
       fs::create_symlink(entry.path(), root / entry.path().filename());
     engine::ApplicationConfig config;
@@ -34,6 +31,7 @@ struct FuzzAssets {
     app = std::make_unique<engine::Application>(std::move(config));
     zurlings::InstallGame(*app);
   }
+  zurlings::fuzz::ScratchFolder folder;
   fs::path root;
   std::unique_ptr<engine::Application> app;
 };

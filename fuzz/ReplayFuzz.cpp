@@ -6,17 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <string>
 
-#include <unistd.h>
-
+#include "ScratchFolder.h"
 #include "app/common/InputRecording.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  namespace fs = std::filesystem;
-  static const fs::path dir = fs::temp_directory_path() / ("zurlings-fuzz-replay-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  const fs::path file = dir / "run.replay";
+  static const zurlings::fuzz::ScratchFolder folder("zurlings-fuzz-replay");
+  const std::filesystem::path file = folder.Path() / "run.replay";
   std::ofstream(file, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   try {

@@ -5,17 +5,17 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <string>
 
-#include <unistd.h>
-
+#include "ScratchFolder.h"
 #include "platform/Logger.h"
 #include "platform/store/SqliteKeyValueStore.h"
 #include "platform/store/StoreError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   namespace fs = std::filesystem;
-  static const fs::path dir = fs::temp_directory_path() / ("zurlings-fuzz-store-" + std::to_string(::getpid()));
+  static const zurlings::fuzz::ScratchFolder folder("zurlings-fuzz-store");
+  // Each input starts from an empty folder: nothing the store wrote beside the file stays.
+  const fs::path dir = folder.Path();
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path file = dir / "progress.db";

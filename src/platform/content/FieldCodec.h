@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/CloneContext.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/Fields.h"
 #include "platform/content/TemplateRef.h"
@@ -45,44 +46,6 @@ struct DecodeContext {
   void Expect(bool ok, const char* what) const {
     if (!ok) Fail(what);
   }
-};
-
-// Maps the objects and components of a template to those of its new copy. Made for
-// a known number of entries (a copy makes one per object and component), so it never
-// grows: an open table of twice that size, probed in line.
-struct CloneContext {
- public:
-  // Room for at most entries sources.
-  explicit CloneContext(size_t entries);
-  // Records the copy of from (a source already recorded keeps its first copy).
-  void Add(const Referable* from, Referable* to);
-  // The copy of from when it was copied, else from itself.
-  template <class T>
-  T* Remap(T* from) const {
-    if (!from) return nullptr;
-    Referable* copy = CopyOf(from);
-    return copy ? static_cast<T*>(copy) : from;
-  }
-
- private:
-  struct Entry {
-    const Referable* from = nullptr;
-    Referable* to = nullptr;
-  };
-  size_t SlotOf(const Referable* from) const {
-    // Fibonacci hashing: the top bits of the product spread neighbouring addresses.
-    return static_cast<size_t>((reinterpret_cast<uintptr_t>(from) * 0x9E3779B97F4A7C15ull) >> m_Shift);
-  }
-  Referable* CopyOf(const Referable* from) const {
-    for (size_t i = SlotOf(from);; i = (i + 1) & m_Mask) {
-      const Entry& e = m_Entries[i];
-      if (e.from == from) return e.to;
-      if (!e.from) return nullptr;
-    }
-  }
-  std::vector<Entry> m_Entries;
-  size_t m_Mask = 0;
-  unsigned m_Shift = 64;
 };
 
 // Sprite: a named picture under assets/sprites (see the sprite manifest).

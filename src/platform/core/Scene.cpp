@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/content/Template.h"
-#include "platform/content/TemplateCloner.h"
 #include "platform/core/Application.h"
 
 namespace engine {
@@ -15,7 +14,7 @@ constexpr int kMaxPhysicsStepsPerFrame = 8;
 }  // namespace
 
 Scene::Scene(Application& app, std::string name, int buildIndex)
-    : m_App(app), m_Name(std::move(name)), m_BuildIndex(buildIndex) {}
+    : m_App(app), m_Name(std::move(name)), m_BuildIndex(buildIndex), m_Cloner(app.Objects(), app.Types()) {}
 
 Scene::~Scene() {
   // Unloading: every object is destroyed with its callbacks, roots in order. They
@@ -88,9 +87,7 @@ void Scene::RegisterSubtree(GameObject& object) {
 
 GameObject* Scene::CloneOne(const GameObject& original, GameObject* parent, const Vec3* position,
                             const Quat* rotation) {
-  const GameObject* source = &original;
-  auto copies = TemplateCloner(m_App.Objects(), m_App.Types()).Clone({&source, 1}, this);
-  GameObject* root = Attach(std::move(copies.front()), parent);
+  GameObject* root = Attach(m_Cloner.CloneOne(original, this), parent);
   if (position) root->SetPosition(*position);
   if (rotation) root->SetRotation(*rotation);
   root->RefreshActivation(root->m_Parent ? root->m_Parent->ActiveInHierarchy() : true);
@@ -110,7 +107,7 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent) {
 }
 
 void Scene::InstantiateAll(const std::vector<const GameObject*>& roots) {
-  auto copies = TemplateCloner(m_App.Objects(), m_App.Types()).Clone(roots, this);
+  auto copies = m_Cloner.Clone(roots, this);
   std::vector<GameObject*> attached;
   for (auto& copy : copies) attached.push_back(Attach(std::move(copy), nullptr));
   for (GameObject* root : attached) root->RefreshActivation(true);

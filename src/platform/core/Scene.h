@@ -6,6 +6,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/content/TemplateCloner.h"
 #include "platform/content/TemplateRef.h"
 #include "platform/core/ComponentIndex.h"
 #include "platform/core/ComponentList.h"
@@ -160,6 +161,8 @@ class Scene {
   Application& m_App;
   std::string m_Name;
   int m_BuildIndex;
+  // Makes every copy placed in the scene, keeping its tables between copies.
+  TemplateCloner m_Cloner;
   float m_FixedDeltaTime = 0.02f;
   float m_FixedAccumulator = 0.0f;
   std::vector<std::unique_ptr<GameObject>> m_Roots;

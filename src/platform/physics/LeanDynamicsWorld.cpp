@@ -4,8 +4,6 @@
 
 #include <cstring>
 
-#include "platform/physics/ShapeBounds.h"
-
 namespace engine {
 
 void LeanDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
@@ -143,20 +141,62 @@ void LeanDynamicsWorld::synchronizeMotionStates() {
   }
 }
 
+namespace {
+
+// btCollisionObject::setActivationState, which leaves the two disabled states alone.
+void SetActivation(btCollisionObject& body, int state) {
+  const int now = body.getActivationState();
+  if (now != DISABLE_DEACTIVATION && now != DISABLE_SIMULATION) body.forceActivationState(state);
+}
+
+}  // namespace
+
 void LeanDynamicsWorld::updateActivationState(btScalar timeStep) {
-  btDiscreteDynamicsWorld::updateActivationState(timeStep);
-  if (!m_StillKinematicBodiesSleep) return;
-  // A kinematic body moves only when it is moved. One that was neither moved nor woken
-  // over a whole step (no velocity, its time at rest longer than the step) sleeps now
-  // instead of two seconds later, and the next move or wake-up wakes it. Asleep it
-  // keeps its place and its zero velocity, and no longer keeps awake the dynamic bodies
-  // it shares a contact with.
+  // Bullet's own pass, its body's header functions written out in one loop with the
+  // rule for still kinematic bodies (each body's update reads only that body).
+  const bool deactivation = !gDisableDeactivation && gDeactivationTime != btScalar(0);
   const btVector3 none(0, 0, 0);
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody& body = *m_nonStaticRigidBodies[i];
-    if (body.isKinematicObject() && body.getActivationState() == ACTIVE_TAG && body.getDeactivationTime() > timeStep &&
-        body.getLinearVelocity() == none && body.getAngularVelocity() == none) {
-      body.setActivationState(ISLAND_SLEEPING);
+    int state = body.getActivationState();
+    // btRigidBody::updateDeactivation
+    if (state != ISLAND_SLEEPING && state != DISABLE_DEACTIVATION) {
+      const btScalar linear = body.getLinearSleepingThreshold();
+      const btScalar angular = body.getAngularSleepingThreshold();
+      if (body.getLinearVelocity().length2() < linear * linear && body.getAngularVelocity().length2() < angular * angular) {
+        body.setDeactivationTime(body.getDeactivationTime() + timeStep);
+      } else {
+        body.setDeactivationTime(btScalar(0));
+        SetActivation(body, 0);
+      }
+      state = body.getActivationState();
+    }
+    // btRigidBody::wantsSleeping
+    bool sleepy = false;
+    if (state != DISABLE_DEACTIVATION && deactivation) {
+      sleepy = state == ISLAND_SLEEPING || state == WANTS_DEACTIVATION || body.getDeactivationTime() > gDeactivationTime;
+    }
+    if (sleepy) {
+      if (body.isStaticOrKinematicObject()) {
+        SetActivation(body, ISLAND_SLEEPING);
+      } else {
+        if (state == ACTIVE_TAG) SetActivation(body, WANTS_DEACTIVATION);
+        if (body.getActivationState() == ISLAND_SLEEPING) {
+          body.setAngularVelocity(none);
+          body.setLinearVelocity(none);
+        }
+      }
+    } else if (state != DISABLE_DEACTIVATION) {
+      SetActivation(body, ACTIVE_TAG);
+    }
+    // A kinematic body moves only when it is moved. One that was neither moved nor woken
+    // over a whole step (no velocity, its time at rest longer than the step) sleeps now
+    // instead of two seconds later, and the next move or wake-up wakes it. Asleep it
+    // keeps its place and its zero velocity, and no longer keeps awake the dynamic bodies
+    // it shares a contact with.
+    if (m_StillKinematicBodiesSleep && body.isKinematicObject() && body.getActivationState() == ACTIVE_TAG &&
+        body.getDeactivationTime() > timeStep && body.getLinearVelocity() == none && body.getAngularVelocity() == none) {
+      SetActivation(body, ISLAND_SLEEPING);
     }
   }
 }
@@ -191,14 +231,14 @@ void LeanDynamicsWorld::updateAabbs() {
     const btCollisionShape& shape = *object.getCollisionShape();
     btVector3 low;
     btVector3 high;
-    ShapeBounds(shape, object.getWorldTransform(), low, high);
+    shape.getAabb(object.getWorldTransform(), low, high);
     low -= threshold;
     high += threshold;
     if (getDispatchInfo().m_useContinuous && object.getInternalType() == btCollisionObject::CO_RIGID_BODY &&
         !object.isStaticOrKinematicObject() && !(object.getInterpolationWorldTransform() == object.getWorldTransform())) {
       btVector3 sweptLow;
       btVector3 sweptHigh;
-      ShapeBounds(shape, object.getInterpolationWorldTransform(), sweptLow, sweptHigh);
+      shape.getAabb(object.getInterpolationWorldTransform(), sweptLow, sweptHigh);
       sweptLow -= threshold;
       sweptHigh += threshold;
       low.setMin(sweptLow);

@@ -26,7 +26,8 @@ namespace engine {
 //   every object, statics included (a body turns kinematic only outside the world, as
 //   PhysicsWorld does it; Bullet itself allows it inside), and a body that kept its
 //   facing takes the turn rate worked out the last time for that facing and step;
-// - with no body carrying a motion state, there is none to synchronise after the step;
+// - with no body carrying a motion state, there is none to synchronise after the step,
+//   and the bodies' activation is updated in one pass without calls into the library;
 // - without joints, the islands are found and solved by SimulationIslands (Bullet's
 //   results without its passes over every object and its sort of every dynamic body);
 // - the facing a body's motion over a step gives depends on its facing, its turn rate

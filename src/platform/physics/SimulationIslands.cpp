@@ -82,21 +82,27 @@ void SimulationIslands::Find(btCollisionWorld& world, const btAlignedObjectArray
   // Bullet numbers the dynamic bodies in the world's order and leaves the others out of
   // every island; its two passes over all objects come to these marks.
   btCollisionObjectArray& objects = world.getCollisionObjectArray();
-  m_Bodies.clear();
-  for (int i = 0; i < objects.size(); ++i) {
-    btCollisionObject& object = *objects[i];
+  const auto objectCount = static_cast<size_t>(objects.size());
+  if (m_Bodies.size() < objectCount) {
+    m_Bodies.resize(objectCount);
+    m_Parent.resize(objectCount);
+  }
+  int count = 0;
+  for (size_t i = 0; i < objectCount; ++i) {
+    btCollisionObject& object = *objects[static_cast<int>(i)];
     object.setHitFraction(btScalar(1));
     if (object.isStaticOrKinematicObject()) {
       object.setIslandTag(-1);
       object.setCompanionId(-2);
     } else {
-      object.setIslandTag(static_cast<int>(m_Bodies.size()));
+      object.setIslandTag(count);
       object.setCompanionId(-1);
-      m_Bodies.push_back(&object);
+      m_Bodies[static_cast<size_t>(count)] = &object;
+      ParentOf(count) = count;
+      ++count;
     }
   }
-  m_Parent.resize(m_Bodies.size());
-  std::iota(m_Parent.begin(), m_Parent.end(), 0);
+  m_Count = count;
 
   btOverlappingPairCache& pairs = *world.getPairCache();
   const int pairCount = pairs.getNumOverlappingPairs();
@@ -115,28 +121,40 @@ void SimulationIslands::Find(btCollisionWorld& world, const btAlignedObjectArray
       Unite(a->getIslandTag(), b->getIslandTag());
     }
   }
-  for (size_t element = 0; element < m_Bodies.size(); ++element) {
-    m_Bodies[element]->setIslandTag(Root(static_cast<int>(element)));
+  for (int element = 0; element < count; ++element) {
+    m_Bodies[static_cast<size_t>(element)]->setIslandTag(Root(element));
   }
 }
 
 void SimulationIslands::Solve(btCollisionWorld& world, btConstraintSolver& solver, btContactSolverInfo& info,
                               btIDebugDraw* drawer) {
-  const size_t count = m_Bodies.size();
+  const auto count = static_cast<size_t>(m_Count);
+  // By island number: whether a body of it is awake (then whether one is active), and
+  // where its bodies start in m_ByIsland.
+  m_Flags.assign(count, 0);
+  m_Start.assign(count + 1, 0);
+  for (size_t element = 0; element < count; ++element) {
+    const btCollisionObject& body = *m_Bodies[element];
+    const auto island = static_cast<size_t>(body.getIslandTag());
+    const int state = body.getActivationState();
+    if (state == ACTIVE_TAG || state == DISABLE_DEACTIVATION) m_Flags[island] = 1;
+    ++m_Start[island + 1];
+  }
+  std::partial_sum(m_Start.begin(), m_Start.end(), m_Start.begin());
 
   // An island none of whose bodies is awake sleeps whole; in any other island a sleeping
-  // body is woken to fall asleep again on its own time.
-  m_Flags.assign(count, 0);
-  for (const btCollisionObject* body : m_Bodies) {
-    const int state = body->getActivationState();
-    if (state == ACTIVE_TAG || state == DISABLE_DEACTIVATION) m_Flags[static_cast<size_t>(body->getIslandTag())] = 1;
-  }
-  for (btCollisionObject* body : m_Bodies) {
-    if (m_Flags[static_cast<size_t>(body->getIslandTag())] == 0) {
-      body->setActivationState(ISLAND_SLEEPING);
-    } else if (body->getActivationState() == ISLAND_SLEEPING) {
-      body->setActivationState(WANTS_DEACTIVATION);
-      body->setDeactivationTime(btScalar(0));
+  // body is woken to fall asleep again on its own time. (Bullet's setActivationState
+  // leaves the two disabled states alone.)
+  for (size_t element = 0; element < count; ++element) {
+    btCollisionObject& body = *m_Bodies[element];
+    const int state = body.getActivationState();
+    if (m_Flags[static_cast<size_t>(body.getIslandTag())] == 0) {
+      if (state != ISLAND_SLEEPING && state != DISABLE_DEACTIVATION && state != DISABLE_SIMULATION) {
+        body.forceActivationState(ISLAND_SLEEPING);
+      }
+    } else if (state == ISLAND_SLEEPING) {
+      body.forceActivationState(WANTS_DEACTIVATION);
+      body.setDeactivationTime(btScalar(0));
     }
   }
 
@@ -165,19 +183,15 @@ void SimulationIslands::Solve(btCollisionWorld& world, btConstraintSolver& solve
   }
 
   // The bodies grouped by island, the islands in the order of their numbers, and which
-  // islands have a body awake.
-  m_Start.assign(count + 1, 0);
+  // islands have a body active now that the kinematic bodies have woken theirs.
   m_Flags.assign(count, 0);
-  for (const btCollisionObject* body : m_Bodies) {
-    const auto island = static_cast<size_t>(body->getIslandTag());
-    ++m_Start[island + 1];
-    if (body->isActive()) m_Flags[island] = 1;
-  }
-  std::partial_sum(m_Start.begin(), m_Start.end(), m_Start.begin());
   m_Next.assign(m_Start.begin(), m_Start.end() - 1);
   m_ByIsland.resize(count);
-  for (btCollisionObject* body : m_Bodies) {
-    m_ByIsland[static_cast<size_t>(m_Next[static_cast<size_t>(body->getIslandTag())]++)] = body;
+  for (size_t element = 0; element < count; ++element) {
+    btCollisionObject* body = m_Bodies[element];
+    const auto island = static_cast<size_t>(body->getIslandTag());
+    if (body->isActive()) m_Flags[island] = 1;
+    m_ByIsland[static_cast<size_t>(m_Next[island]++)] = body;
   }
 
   // Awake islands are solved in batches, as Bullet's island callback gathers them: an

@@ -35,8 +35,9 @@ class SimulationIslands {
   void Unite(int a, int b);
   void SolveBatch(btCollisionWorld& world, btConstraintSolver& solver, btContactSolverInfo& info, btIDebugDraw* drawer);
 
-  std::vector<btCollisionObject*> m_Bodies;  // the dynamic bodies, by island element
+  std::vector<btCollisionObject*> m_Bodies;  // the dynamic bodies, by island element (m_Count of them)
   std::vector<int> m_Parent;                 // union-find, by element
+  int m_Count = 0;
   std::vector<int> m_Start;                  // by island number: its first body in m_ByIsland
   std::vector<int> m_Next;                   // by island number: where its next body goes
   std::vector<btCollisionObject*> m_ByIsland;

@@ -10,6 +10,7 @@
 #include "platform/content/FieldCodec.h"
 #include "platform/content/Template.h"
 #include "platform/content/TypeRegistry.h"
+#include "platform/core/Application.h"
 #include "support/TestApp.h"
 
 namespace {
@@ -132,6 +133,77 @@ TEST_F(Content, ACopyOfABigTreePointsEveryInnerReferenceAtItsOwnCopyAndLeavesOut
     EXPECT_EQ(widget->partner.Get(), last ? outside->GetComponent<Widget>() : copy->GetChild(i + 1)->GetComponent<Widget>())
         << i;
   }
+}
+
+TEST_F(Content, ACopyRemapsOnlyIntoItselfNotIntoACopyMadeBeforeIt) {
+  // A scene keeps its cloner's tables from copy to copy: what the first copy recorded
+  // must not leak into the next. The second copy's widget names the first copy's
+  // source from outside its own tree, so it must keep naming exactly that object.
+  t.WriteAsset("pair", R"({"root": {"name": "Field", "children": [
+      {"name": "Source", "id": "source", "components": [{"type": "Widget", "count": 1}]},
+      {"name": "Pointer", "components": [{"type": "Widget", "count": 2, "target": {"ref": "source"},
+                                          "partner": {"ref": "source"}}]}]}})");
+  engine::GameObject* field = t.Scene().Instantiate(t.App().Assets().LoadTemplate("pair"));
+  ASSERT_NE(field, nullptr);
+  engine::GameObject* source = field->GetChild(0);
+  engine::GameObject* pointer = field->GetChild(1);
+  engine::GameObject* sourceCopy = t.Scene().Instantiate(*source);
+  engine::GameObject* pointerCopy = t.Scene().Instantiate(*pointer);
+  ASSERT_NE(sourceCopy, source);
+  const auto* widget = pointerCopy->GetComponent<Widget>();
+  ASSERT_NE(widget, nullptr);
+  EXPECT_EQ(widget->count, 2);
+  EXPECT_EQ(widget->target.Get(), source);
+  EXPECT_EQ(widget->partner.Get(), source->GetComponent<Widget>());
+  // And a copy of both together still points inside itself.
+  engine::GameObject* fieldCopy = t.Scene().Instantiate(*field);
+  const auto* inner = fieldCopy->GetChild(1)->GetComponent<Widget>();
+  EXPECT_EQ(inner->target.Get(), fieldCopy->GetChild(0));
+  EXPECT_EQ(inner->partner.Get(), fieldCopy->GetChild(0)->GetComponent<Widget>());
+}
+
+// A component whose making places a copy of another template into the scene while
+// its own copy is being made: the scene's cloner is busy then.
+class Spawner : public engine::Component {
+ public:
+  static void Describe(engine::Fields<Spawner>& f) { f.Add("count", &Spawner::count); }
+  Spawner() {
+    if (engine::TemplateRef* what = spawnWhileMade) {
+      spawnWhileMade = nullptr;
+      made = engine::Application::Current().ActiveScene()->Instantiate(*what);
+    }
+  }
+  int count = 0;
+  static inline engine::TemplateRef* spawnWhileMade = nullptr;
+  static inline engine::GameObject* made = nullptr;
+};
+
+TEST_F(Content, ACopyAskedForWhileAnotherIsBeingMadeLeavesBothWhole) {
+  t.App().Types().Register<Spawner>("Spawner");
+  t.WriteAsset("outer", R"({"root": {"name": "Outer", "id": "outer", "components": [
+      {"type": "Widget", "count": 7, "target": {"ref": "outer"}}, {"type": "Spawner", "count": 3},
+      {"type": "Widget", "count": 8, "target": {"ref": "child"}}],
+      "children": [{"name": "Child", "id": "child"}]}})");
+  engine::TemplateRef outer = t.App().Assets().LoadTemplate("outer");
+  t.WriteAsset("inner", R"({"root": {"name": "Inner", "id": "inner", "components": [
+      {"type": "Widget", "count": 5, "target": {"ref": "inner"}}]}})");
+  engine::TemplateRef inner = t.App().Assets().LoadTemplate("inner");
+  Spawner::spawnWhileMade = &inner;
+  engine::GameObject* copy = t.Scene().Instantiate(outer);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(Spawner::made, nullptr);
+  const auto* innerWidget = Spawner::made->GetComponent<Widget>();
+  EXPECT_EQ(innerWidget->count, 5);
+  EXPECT_EQ(innerWidget->target.Get(), Spawner::made);
+  std::vector<Widget*> widgets;
+  copy->GetComponents(widgets);
+  ASSERT_EQ(widgets.size(), 2u);
+  EXPECT_EQ(widgets[0]->count, 7);
+  EXPECT_EQ(widgets[0]->target.Get(), copy);
+  EXPECT_EQ(widgets[1]->count, 8);
+  EXPECT_EQ(widgets[1]->target.Get(), copy->GetChild(0));
+  EXPECT_EQ(copy->GetComponent<Spawner>()->count, 3);
+  Spawner::made = nullptr;
 }
 
 TEST_F(Content, TemplatesNestAndReferToEachOther) {
