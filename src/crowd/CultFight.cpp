@@ -59,10 +59,12 @@ void Cult::CheckForCultFight() {
   // as starting it changes components.
   Cult* rival = nullptr;
   GetScene().ForEachObjectOfType<Cult>([&](Cult& other) {
-    // A crowd whose last member has just fallen is beaten even before its own step
-    // marks it dead: fighting it again would only restart the fight camera.
-    if (rival || &other == this || other.isCultDead || !other.GetAlieveZurling()) return;
+    if (rival || &other == this || other.isCultDead) return;
     if (engine::Distance(here, other.Owner().Position()) * 0.5f > m_FightcheckRadious) return;
+    // A crowd whose last member has just fallen is beaten even before its own step
+    // marks it dead: fighting it again would only restart the fight camera. (Asked
+    // only of crowds within reach: the walk over the members is the dearer test.)
+    if (!other.GetAlieveZurling()) return;
     if (CanFight(other)) rival = &other;
   });
   if (rival) StartFightWith(*rival);
