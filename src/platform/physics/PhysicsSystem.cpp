@@ -139,7 +139,10 @@ void PhysicsSystem::Unwatch(uint32_t index) {
   }
 }
 
-void PhysicsSystem::SweepRequested(Rigidbody& body) { m_Sweeps.emplace_back(&body); }
+void PhysicsSystem::SweepRequested(Rigidbody& body) {
+  if (body.m_Self.Get() != &body) body.m_Self = &body;
+  m_Sweeps.push_back(body.m_Self);
+}
 
 void PhysicsSystem::Leave(Collider& collider) { Remove(collider, false); }
 

@@ -5,6 +5,7 @@
 
 #include "platform/content/Fields.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/math/Math.h"
 #include "platform/content/NonNegative.h"
 
@@ -78,6 +79,9 @@ class Rigidbody final : public Component {
   PhysicsSystem* m_LeadSystem = nullptr;  // the system m_LeadSlot belongs to, while there is one
   std::optional<Vec3> m_PendingPosition;
   std::optional<Quat> m_PendingRotation;
+  // Its own Ref, made at its first sweep request and kept: making a Ref looks the body
+  // up in the registry, and the system queues one per request.
+  Ref<Rigidbody> m_Self;
 };
 
 }  // namespace engine

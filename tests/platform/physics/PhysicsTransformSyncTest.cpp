@@ -253,6 +253,32 @@ TEST_F(PhysicsTransformSync, NestedBodiesFarApartInTheRecordsEachEndWhereTheSimu
   }
 }
 
+// A body that asks for a sweep and is destroyed before the step is passed over;
+// a body that asks at step after step sweeps each time.
+TEST_F(PhysicsTransformSync, SweepOfABodyDestroyedBeforeTheStepIsDroppedAndOthersGoOn) {
+  Physics().World().SetGravity(Vec3(0.0f));
+  const auto sphereBody = [this](const char* name, Vec3 position) {
+    GameObject* o = app.Scene().CreateObject(name);
+    o->SetPosition(position);
+    o->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+    return std::pair{o, o->AddComponent<engine::Rigidbody>()};
+  };
+  auto [gone, goneBody] = sphereBody("gone", Vec3(0, 0, 10));
+  auto [kept, keptBody] = sphereBody("kept", Vec3(0, 0, -10));
+  app.Frames(1, kStep);
+  for (int step = 1; step <= 3; ++step) {
+    SCOPED_TRACE(step);
+    if (step == 2) {
+      goneBody->MovePosition(Vec3(5, 0, 10));
+      app.Scene().DestroyImmediate(gone);
+    }
+    keptBody->MovePosition(Vec3(static_cast<float>(step), 0, -10));
+    app.Frames(1, kStep);
+    EXPECT_NEAR(kept->Position().x, static_cast<float>(step), 1e-4f);
+  }
+  EXPECT_EQ(Physics().ColliderCount(), 1u);
+}
+
 // A body the step did not move (awake, but still to the last bit) under a body the
 // step moved: the move above must not carry its object along, now or at later steps.
 TEST_F(PhysicsTransformSync, StillBodyUnderAMovedBodyStaysWhereTheSimulationLeftIt) {
