@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -78,6 +79,8 @@ TEST(BalanceReport, ThePageHasAPlotPerFigureAndWinsThatAgreeWithTheAutoplaysOwnL
   }
 }
 
+// A run that cannot start: no page, a line naming the program, and no scratch folder
+// left behind (nothing the log names is in it).
 TEST(BalanceReport, ARunThatCannotStartWritesNoPageAndSaysSo) {
   engine::TempDirectory scratch;
   zurlings::BalanceReportRequest request;
@@ -85,10 +88,18 @@ TEST(BalanceReport, ARunThatCannotStartWritesNoPageAndSaysSo) {
   request.output = scratch.Path() / "report.html";
   request.runs = 1;
   request.levels = 1;
+  const fs::path temp = scratch.Path() / "temp";
+  fs::create_directories(temp);
+  const char* oldTemp = std::getenv("TMPDIR");
+  const std::string restore = oldTemp ? oldTemp : "";
+  setenv("TMPDIR", temp.c_str(), 1);  // where the report makes its scratch folder
   std::ostringstream log;
-  EXPECT_EQ(zurlings::WriteBalanceReport(request, log), zurlings::ToInt(zurlings::ExitCode::kUsage));
+  const int code = zurlings::WriteBalanceReport(request, log);
+  if (oldTemp) setenv("TMPDIR", restore.c_str(), 1); else unsetenv("TMPDIR");
+  EXPECT_EQ(code, zurlings::ToInt(zurlings::ExitCode::kUsage));
   EXPECT_FALSE(fs::exists(request.output));
   EXPECT_NE(log.str().find("no-such-program"), std::string::npos) << log.str();
+  EXPECT_TRUE(fs::is_empty(temp)) << "a scratch folder was left in " << temp;
 }
 
 }  // namespace

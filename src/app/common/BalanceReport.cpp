@@ -128,6 +128,8 @@ int WriteBalanceReport(const BalanceReportRequest& request, std::ostream& log) {
 
   std::vector<LevelFigures> attempts;
   int stoppedEarly = 0;
+  // Whether a line of the log names a file in the scratch folder, which then stays.
+  bool namesScratch = false;
   for (const Run& run : runs) {
     if (run.pid < 0) continue;
     // A campaign whose player got stuck on a level still counts the levels it finished.
@@ -138,6 +140,7 @@ int WriteBalanceReport(const BalanceReportRequest& request, std::ostream& log) {
       log << "Balance report: the run with seed " << run.seed << " ended with "
           << (WIFEXITED(run.status) ? "exit code " + std::to_string(WEXITSTATUS(run.status)) : std::string("a signal"))
           << "; its output is in " << OutputFile(run) << "\n";
+      namesScratch = true;
       if (failure == 0)
         failure = WIFEXITED(run.status) ? WEXITSTATUS(run.status) : ToInt(ExitCode::kInternalFault);
       continue;
@@ -146,15 +149,20 @@ int WriteBalanceReport(const BalanceReportRequest& request, std::ostream& log) {
       ++stoppedEarly;
       log << "Balance report: the run with seed " << run.seed << " stopped on a level without a result; its "
           << "output is in " << OutputFile(run) << "\n";
+      namesScratch = true;
     }
     try {
       const std::vector<LevelFigures> figures = ReadFigures(FiguresFile(run));
       attempts.insert(attempts.end(), figures.begin(), figures.end());
     } catch (const std::runtime_error& e) {
       log << "Balance report: " << e.what() << "\n";
+      namesScratch = true;
       if (failure == 0) failure = ToInt(ExitCode::kInternalFault);
     }
   }
+  // The scratch folder stays while a file it holds is named in the log; else it goes.
+  std::error_code ignored;
+  if (!namesScratch) std::filesystem::remove_all(scratch, ignored);
   if (failure != 0) return failure;
 
   std::ofstream page(request.output, std::ios::binary | std::ios::trunc);
@@ -164,9 +172,6 @@ int WriteBalanceReport(const BalanceReportRequest& request, std::ostream& log) {
     log << "Balance report: could not write " << request.output << "\n";
     return ToInt(ExitCode::kUsage);
   }
-  // The scratch folder stays while an output it names may be wanted.
-  std::error_code ignored;
-  if (stoppedEarly == 0) std::filesystem::remove_all(scratch, ignored);
   log << "Balance report: " << request.runs << " runs of " << request.levels << " levels written to "
       << request.output << "\n";
   return ToInt(ExitCode::kOk);
