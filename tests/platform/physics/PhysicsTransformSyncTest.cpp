@@ -37,6 +37,13 @@ class PhysicsTransformSync : public ::testing::Test {
     o->AddComponent<engine::BoxCollider>()->SetSize(Vec3(1.0f));
     return o;
   }
+  // A root object with a sphere of radius 0.5 and a body, and that body.
+  std::pair<GameObject*, engine::Rigidbody*> SphereBodyAt(const char* name, Vec3 position) {
+    GameObject* o = app.Scene().CreateObject(name);
+    o->SetPosition(position);
+    o->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+    return {o, o->AddComponent<engine::Rigidbody>()};
+  }
   // Distance along +z from the origin to the first collider, or -1.
   float HitDistance() {
     const auto hit = Physics().Raycast(Vec3(0.0f), Vec3(0, 0, 1), 100.0f);
@@ -214,19 +221,13 @@ TEST_F(PhysicsTransformSync, BodyReparentedUnderAnotherBodyEndsWhereTheSimulatio
 // simulation left it, step after step.
 TEST_F(PhysicsTransformSync, NestedBodiesFarApartInTheRecordsEachEndWhereTheSimulationLeftThem) {
   Physics().World().SetGravity(Vec3(0.0f));
-  const auto sphereBody = [this](const char* name, Vec3 position) {
-    GameObject* o = app.Scene().CreateObject(name);
-    o->SetPosition(position);
-    o->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
-    return std::pair{o, o->AddComponent<engine::Rigidbody>()};
-  };
   const auto fillers = [this](int count, float z) {
     for (int i = 0; i < count; ++i) BoxAt("filler", Vec3(static_cast<float>(i) * 3.0f, 0, z));
   };
-  auto [low, lowBody] = sphereBody("low", Vec3(0, 0, 10));
+  auto [low, lowBody] = SphereBodyAt("low", Vec3(0, 0, 10));
   fillers(70, -100.0f);
-  auto [top, topBody] = sphereBody("top", Vec3(0, 0, 0));
-  auto [middle, middleBody] = sphereBody("middle", Vec3(0, 0, 20));
+  auto [top, topBody] = SphereBodyAt("top", Vec3(0, 0, 0));
+  auto [middle, middleBody] = SphereBodyAt("middle", Vec3(0, 0, 20));
   middle->SetParent(top, true);
   low->SetParent(middle, true);
   app.Frames(1, kStep);
@@ -257,14 +258,8 @@ TEST_F(PhysicsTransformSync, NestedBodiesFarApartInTheRecordsEachEndWhereTheSimu
 // a body that asks at step after step sweeps each time.
 TEST_F(PhysicsTransformSync, SweepOfABodyDestroyedBeforeTheStepIsDroppedAndOthersGoOn) {
   Physics().World().SetGravity(Vec3(0.0f));
-  const auto sphereBody = [this](const char* name, Vec3 position) {
-    GameObject* o = app.Scene().CreateObject(name);
-    o->SetPosition(position);
-    o->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
-    return std::pair{o, o->AddComponent<engine::Rigidbody>()};
-  };
-  auto [gone, goneBody] = sphereBody("gone", Vec3(0, 0, 10));
-  auto [kept, keptBody] = sphereBody("kept", Vec3(0, 0, -10));
+  auto [gone, goneBody] = SphereBodyAt("gone", Vec3(0, 0, 10));
+  auto [kept, keptBody] = SphereBodyAt("kept", Vec3(0, 0, -10));
   app.Frames(1, kStep);
   for (int step = 1; step <= 3; ++step) {
     SCOPED_TRACE(step);
